@@ -1,0 +1,4 @@
+# Game core and scene flow.
+list(APPEND GHAST_GAME_SOURCES
+  core/GameInfo.cpp
+)

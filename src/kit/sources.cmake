@@ -1,0 +1,3 @@
+# The shooter kit (kit/fps) and the runner template (kit/runner).
+list(APPEND GHAST_GAME_SOURCES
+)

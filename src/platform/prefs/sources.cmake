@@ -1,0 +1,4 @@
+list(APPEND GHAST_PLATFORM_SOURCES
+  platform/prefs/DataDirectory.cpp
+  platform/prefs/PreferenceStore.cpp
+)
