@@ -27,6 +27,9 @@ class SceneObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
+  // Level geometry the navigation mesh is built from when the scene loads.
+  bool navigationStatic() const { return navigationStatic_; }
+  void SetNavigationStatic(bool value) { navigationStatic_ = value; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -86,6 +89,7 @@ class SceneObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  bool navigationStatic_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool constructing_ = false;  // components attached without callbacks until construction ends

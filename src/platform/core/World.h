@@ -26,6 +26,8 @@ struct WorldOptions {
   std::uint64_t seed = 1;
   // Where the player's data lives; empty: nothing is stored on disk.
   std::filesystem::path dataDirectory;
+  // The game's content folder (scenes, templates, data); empty: found by the content layer.
+  std::filesystem::path contentDirectory;
   bool headless = true;
 };
 
@@ -123,6 +125,13 @@ class World {
     systemsByType_[std::type_index(typeid(S))] = system.get();
     systems_.push_back(std::move(system));
     return ref;
+  }
+  // Systems are made on first need (the first routine, the first collider); each subscribes to
+  // its phases in its constructor, which takes the World.
+  template <class S>
+  S& GetOrAddSystem() {
+    if (S* s = GetSystem<S>()) return *s;
+    return AddSystem<S>(*this);
   }
   template <class S>
   S* GetSystem() const {

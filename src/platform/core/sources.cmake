@@ -3,6 +3,7 @@ list(APPEND GHAST_PLATFORM_SOURCES
   platform/core/Component.cpp
   platform/core/Log.cpp
   platform/core/Math.cpp
+  platform/core/Mesh.cpp
   platform/core/Object.cpp
   platform/core/Random.cpp
   platform/core/Scene.cpp
