@@ -13,8 +13,8 @@ using ::testing::ElementsAre;
 class LifecycleTest : public ::testing::Test {
  protected:
   LifecycleTest() { tw.SetFrameSeconds(0.02); }
+  Journal journal;  // outlives the world, whose shutdown still writes to it
   TestWorld tw;
-  Journal journal;
 };
 
 TEST_F(LifecycleTest, ObjectCreatedBeforeTheFirstFrame) {
@@ -148,8 +148,9 @@ TEST_F(LifecycleTest, DestroyNowInsideItsOwnUpdateReturnsSafely) {
   Record(other, journal);
   r->onUpdate = [&](Recorder& self) { self.world().DestroyNow(&self.sceneObject()); };
   tw.StepFrames(2);
-  EXPECT_EQ(journal.CallsOf("Self").back(), "OnDestroy");
-  EXPECT_EQ(r->updates, 1);
+  const auto calls = journal.CallsOf("Self");
+  EXPECT_EQ(calls.back(), "OnDestroy");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Update"), 1);
   // The other object kept updating in the frame of the destruction and after.
   EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "Other:Update@2"), 1);
 }

@@ -105,8 +105,8 @@ TEST(PersistentSetTest, OnlyRootObjectsBecomePersistent) {
 }
 
 TEST(HierarchyTest, ReparentingUnderAnInactiveParentDisables) {
+  Journal journal;  // outlives the world, whose shutdown still writes to it
   TestWorld tw;
-  Journal journal;
   SceneObject& sleeping = tw->CreateObject("Sleeping");
   sleeping.SetActive(false);
   SceneObject& o = tw->CreateObject("O");

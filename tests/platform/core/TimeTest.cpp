@@ -17,8 +17,8 @@ TEST(TimeTest, FixedStepsFollowScaledTime) {
   const Case cases[] = {{0.0f, 0}, {0.5f, 25}, {1.0f, 50}, {2.0f, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timeScale);
-    TestWorld tw;
     Journal journal;
+    TestWorld tw;
     Recorder* r = Record(tw->CreateObject("A"), journal);
     tw->time().SetTimeScale(c.timeScale);
     tw.StepFrames(60);
@@ -31,8 +31,8 @@ TEST(TimeTest, FixedStepsFollowScaledTime) {
 }
 
 TEST(TimeTest, AFrameLongerThanTheMaximumIsClamped) {
+  Journal journal;  // outlives the world, whose shutdown still writes to it
   TestWorld tw;
-  Journal journal;
   Recorder* r = Record(tw->CreateObject("A"), journal);
   tw->time().SetMaximumDeltaTime(0.1f);
   tw.SetNextFrameSeconds(2.0);
