@@ -6,13 +6,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/DataDirectory.h"
 
 namespace ghast {
 
 int RunHeadless(const RunOptions& options) {
   WorldOptions worldOptions;
   worldOptions.seed = options.seed;
-  worldOptions.dataDirectory = options.dataDirectory;
+  worldOptions.dataDirectory =
+      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
   worldOptions.headless = true;
   World world(worldOptions);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace ghast {
 namespace {
@@ -46,6 +48,17 @@ World::~World() {
   graveyard_.clear();
   auto& stack = WorldStack();
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+PreferenceStore& World::prefs() {
+  if (!prefs_) {
+    if (options_.dataDirectory.empty()) {
+      prefs_ = PreferenceStore::OpenInMemory();
+    } else {
+      prefs_ = PreferenceStore::Open(PreferenceFileIn(options_.dataDirectory));
+    }
+  }
+  return *prefs_;
 }
 
 World* World::Current() {

@@ -22,6 +22,8 @@
 
 namespace ghast {
 
+class PreferenceStore;
+
 struct WorldOptions {
   std::uint64_t seed = 1;
   // Where the player's data lives; empty: nothing is stored on disk.
@@ -48,6 +50,9 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // The player's preference store: <data folder>/prefs.sqlite, opened on first use; in memory
+  // when the world has no data folder.
+  PreferenceStore& prefs();
   void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
   Clock& clock() { return *clock_; }
 
@@ -183,6 +188,7 @@ class World {
   Time time_;
   Random random_;
   std::unique_ptr<Clock> clock_;
+  std::unique_ptr<PreferenceStore> prefs_;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> persistent_;
