@@ -16,8 +16,8 @@ namespace {
 class BenchStore {
  public:
   BenchStore() {
-    folder_ = std::filesystem::temp_directory_path() /
-              fmt::format("ghast-prefs-bench-{}", getpid());
+    folder_ =
+        std::filesystem::temp_directory_path() / fmt::format("ghast-prefs-bench-{}", getpid());
     std::filesystem::remove_all(folder_);
     store_ = PreferenceStore::Open(folder_ / "prefs.sqlite");
   }
@@ -43,7 +43,7 @@ void BM_CommittedSetInt(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CommittedSetInt);
+BENCHMARK(BM_CommittedSetInt)->UseRealTime();
 
 void BM_CommittedSetString(benchmark::State& state) {
   BenchStore bench;
@@ -52,7 +52,7 @@ void BM_CommittedSetString(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CommittedSetString)->Arg(256)->Arg(16 << 10);
+BENCHMARK(BM_CommittedSetString)->Arg(256)->Arg(16 << 10)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
   BenchStore bench;
@@ -60,10 +60,11 @@ void BM_GetInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench.store().GetInt("COINS"));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetInt);
+BENCHMARK(BM_GetInt)->UseRealTime();
 
-// The cost of the explicit flush after N writes since the last one (distinct keys, so the log
-// holds N pages' worth of changes).
+// The cost of the explicit flush after N committed writes since the last one. Each write adds a
+// page to the log, and SQLite checkpoints on its own once the log reaches 1000 pages, so at
+// N = 1000 part of the work has already happened during the (untimed) writes.
 void BM_SaveAfterWrites(benchmark::State& state) {
   BenchStore bench;
   const int writes = static_cast<int>(state.range(0));
@@ -76,7 +77,12 @@ void BM_SaveAfterWrites(benchmark::State& state) {
     bench.store().Save();
   }
 }
-BENCHMARK(BM_SaveAfterWrites)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAfterWrites)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace ghast

@@ -43,6 +43,8 @@ fs::path DefaultDataDirectory() {
   return home / ".local" / "share" / "ghast";
 }
 
-fs::path PreferenceFileIn(const fs::path& dataDirectory) { return dataDirectory / "prefs.sqlite"; }
+fs::path PreferenceFileIn(const fs::path& dataDirectory) {
+  return dataDirectory / "prefs.sqlite";
+}
 
 }  // namespace ghast

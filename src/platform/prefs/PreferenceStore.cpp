@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -116,10 +115,11 @@ LayoutCheck CheckLayout(sqlite3* db) {
     return check;
   }
   std::string otherTable;
-  check.rc = QueryText(db,
-                       "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                       "LIMIT 1",
-                       otherTable);
+  check.rc =
+      QueryText(db,
+                "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                "LIMIT 1",
+                otherTable);
   if (check.rc == SQLITE_OK && !otherTable.empty())
     check.problem = fmt::format("it holds '{}' but no prefs table", otherTable);
   return check;
@@ -147,7 +147,8 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
   const std::string stem = ".corrupt-" + TimestampNow();
   aside = WithSuffix(file, stem);
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) || fs::exists(WithSuffix(aside, "-wal"));
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) ||
+                  fs::exists(fs::symlink_status(WithSuffix(aside, "-wal"), ec));
        ++n) {
     aside = WithSuffix(file, fmt::format("{}-{}", stem, n));
   }
@@ -172,7 +173,8 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
 // part of the path.
 std::string FileUri(const fs::path& file, std::string_view query) {
   std::string uri = "file:";
-  for (const unsigned char c : fs::absolute(file).string()) {
+  std::error_code ec;
+  for (const unsigned char c : fs::absolute(file, ec).string()) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                        c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
     if (plain) {
@@ -210,8 +212,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     return store;
   }
   const bool existed = fs::exists(status);
-  const bool wasEmpty = existed && fs::file_size(file, ec) == 0 && !ec &&
-                        !fs::exists(WithSuffix(file, "-wal"), ec);
+  const bool wasEmpty =
+      existed && fs::file_size(file, ec) == 0 && !ec && !fs::exists(WithSuffix(file, "-wal"), ec);
 
   Attempt attempt = store->ConnectToFile();
   if (attempt.outcome == Outcome::Unreadable) {
@@ -219,9 +221,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     fs::path aside;
     std::string moveError;
     if (!MoveAside(file, aside, moveError)) {
-      store->FallBackToMemory(
-          fmt::format("{} is not a readable store ({}) and {}", file.string(), attempt.reason,
-                      moveError));
+      store->FallBackToMemory(fmt::format("{} is not a readable store ({}) and {}", file.string(),
+                                          attempt.reason, moveError));
       return store;
     }
     store->movedAside_ = aside;
@@ -243,8 +244,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
   }
   if (wasEmpty) {
     // SQLite takes an empty file as an empty database, and an empty file holds nothing to keep.
-    Log::EngineWarning(fmt::format(
-        "Preferences file {} was empty; started a fresh store in it", file.string()));
+    Log::EngineWarning(
+        fmt::format("Preferences file {} was empty; started a fresh store in it", file.string()));
   }
   store->persistent_ = true;
   return store;
@@ -261,11 +262,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   return store;
 }
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+  Close();
+}
 
 PreferenceStore::Attempt PreferenceStore::ConnectToFile() {
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return {Outcome::Unavailable, ErrorText(db_, rc)};
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -358,8 +361,8 @@ void PreferenceStore::CopyReadableRowsFrom(const fs::path& file) {
       const LayoutCheck layout = CheckLayout(source);
       if (layout.rc == SQLITE_OK && layout.hasTable && layout.problem.empty()) {
         sqlite3_stmt* rows = nullptr;
-        if (sqlite3_prepare_v2(source, "SELECT key, kind, value FROM prefs", -1, &rows,
-                               nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(source, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) ==
+            SQLITE_OK) {
           while (sqlite3_step(rows) == SQLITE_ROW) {
             ScopedReset reset(upsert_);
             for (int column = 0; column < 3; ++column) {
@@ -378,8 +381,8 @@ void PreferenceStore::CopyReadableRowsFrom(const fs::path& file) {
 }
 
 void PreferenceStore::Close() {
-  for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_, &syncFull_,
-                                   &checkpoint_, &syncNormal_}) {
+  for (sqlite3_stmt** statement :
+       {&select_, &upsert_, &delete_, &deleteAll_, &syncFull_, &checkpoint_, &syncNormal_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -393,7 +396,7 @@ bool PreferenceStore::Find(std::string_view key, int kind) const {
   return sqlite3_step(select_) == SQLITE_ROW && sqlite3_column_int(select_, 0) == kind;
 }
 
-void PreferenceStore::Write(sqlite3_stmt* statement, std::string_view what) {
+void PreferenceStore::Write(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) {
     writeFailing_ = false;
@@ -401,7 +404,9 @@ void PreferenceStore::Write(sqlite3_stmt* statement, std::string_view what) {
   }
   if (writeFailing_) return;
   writeFailing_ = true;
-  Log::EngineError(fmt::format("Preferences: {} failed: {}", what, ErrorText(db_, rc)));
+  Log::EngineError(fmt::format("Preferences: {}{} in {} failed: {}", what,
+                               key.empty() ? std::string() : fmt::format(" '{}'", key),
+                               file_.string(), ErrorText(db_, rc)));
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -410,7 +415,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
   BindText(upsert_, 1, key);
   sqlite3_bind_int(upsert_, 2, kKindInt);
   sqlite3_bind_int64(upsert_, 3, value);
-  Write(upsert_, fmt::format("setting '{}'", key));
+  Write(upsert_, "setting", key);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -431,7 +436,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
   BindText(upsert_, 1, key);
   sqlite3_bind_int(upsert_, 2, kKindFloat);
   sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-  Write(upsert_, fmt::format("setting '{}'", key));
+  Write(upsert_, "setting", key);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
@@ -453,7 +458,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   BindText(upsert_, 1, key);
   sqlite3_bind_int(upsert_, 2, kKindText);
   BindText(upsert_, 3, value);
-  Write(upsert_, fmt::format("setting '{}'", key));
+  Write(upsert_, "setting", key);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string defaultValue) const {
@@ -477,13 +482,13 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   if (delete_ == nullptr) return;
   ScopedReset reset(delete_);
   BindText(delete_, 1, key);
-  Write(delete_, fmt::format("deleting '{}'", key));
+  Write(delete_, "deleting", key);
 }
 
 void PreferenceStore::DeleteAll() {
   if (deleteAll_ == nullptr) return;
   ScopedReset reset(deleteAll_);
-  Write(deleteAll_, "deleting every key");
+  Write(deleteAll_, "deleting every key", {});
 }
 
 void PreferenceStore::Save() {
@@ -496,13 +501,13 @@ void PreferenceStore::Save() {
     ScopedReset reset(checkpoint_);
     const int rc = sqlite3_step(checkpoint_);
     if (rc != SQLITE_ROW) {
-      Log::EngineError(fmt::format("Preferences: saving {} failed: {}", file_.string(),
-                                   ErrorText(db_, rc)));
+      Log::EngineError(
+          fmt::format("Preferences: saving {} failed: {}", file_.string(), ErrorText(db_, rc)));
     } else if (sqlite3_column_int(checkpoint_, 0) != 0) {
       // Another connection (a second copy of the game) held the log; the writes stay committed
       // and the next Save() tries again.
-      Log::EngineWarning(fmt::format(
-          "Preferences: {} is busy; its log was not fully checkpointed", file_.string()));
+      Log::EngineWarning(fmt::format("Preferences: {} is busy; its log was not fully checkpointed",
+                                     file_.string()));
     }
   }
   ScopedReset reset(syncNormal_);

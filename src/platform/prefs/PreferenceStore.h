@@ -74,7 +74,7 @@ class PreferenceStore {
   void CopyReadableRowsFrom(const std::filesystem::path& file);
   void Close();
   bool Find(std::string_view key, int kind) const;
-  void Write(sqlite3_stmt* statement, std::string_view what);
+  void Write(sqlite3_stmt* statement, std::string_view what, std::string_view key);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;

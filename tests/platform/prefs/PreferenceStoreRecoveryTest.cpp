@@ -65,8 +65,8 @@ TEST_F(PreferenceStoreRecoveryTest, UnreadableFileIsMovedAsideAndAFreshStoreStar
        }},
       {"database header followed by garbage",
        [&] {
-         TemporaryFolder::WriteBytes(File(),
-                                     std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+         TemporaryFolder::WriteBytes(
+             File(), std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
        }},
       {"truncated store",
        [&] {

@@ -15,8 +15,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Log.h"
 #include "TemporaryFolder.h"
+#include "platform/core/Log.h"
 
 namespace ghast {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(PreferenceStoreTest, ReadingAnotherKindGivesTheDefault) {
        [](const auto& s) { return s.GetString("k", "none") == "none"; }},
       {"text as float", [](auto& s) { s.SetString("k", "5.0"); },
        [](const auto& s) { return s.GetFloat("k", -7.0f) == -7.0f; }},
-      {"int overwritten by text", [](auto& s) {
+      {"int overwritten by text",
+       [](auto& s) {
          s.SetInt("k", 5);
          s.SetString("k", "x");
        },
