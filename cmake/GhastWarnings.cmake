@@ -1,6 +1,8 @@
 # ghast_apply_options(target): the project's warning set and sanitizer switches.
 function(ghast_apply_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # -Wrestrict misfires on std::string concatenation at -O3 with g++ 12 (GCC bug 105329).
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    -Wno-restrict)
   if(GHAST_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
