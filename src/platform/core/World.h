@@ -145,6 +145,16 @@ class World {
   }
   void SubscribePhase(FramePhase phase, WorldSystem* system);
 
+  // State that lives as long as the launch: what a game keeps in static fields (a shutdown
+  // flag, a restart request, a count of games) lives here, one T per world, made on first use,
+  // so that every world (every test) starts from the defaults.
+  template <class T>
+  T& Statics() {
+    auto& slot = statics_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // ---- for the engine's own pieces ----
   void MoveToScene(SceneObject& object, Scene& scene);
   // After a re-parent: brings the object's subtree in line with its new parent's activity.
@@ -208,6 +218,7 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::array<std::vector<WorldSystem*>, static_cast<int>(FramePhase::Count)> phaseSystems_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
 
   bool shutDown_ = false;
   bool quitRequested_ = false;
