@@ -1,0 +1,109 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ghast {
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (t->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* found = this;
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+int Canvas::effectiveSortingOrder() const {
+  if (isRootCanvas() || overrideSorting) return sortingOrder;
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (const Canvas* c = t->GetComponent<Canvas>()) return c->effectiveSortingOrder();
+  return sortingOrder;
+}
+
+void Canvas::Compute(Vector2& size, float& scale) const {
+  const Screen& screen = Screen::Of(world());
+  const Vector2 pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  scale = scaleFactor;
+  if (uiScaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.0f &&
+      referenceResolution.y > 0.0f) {
+    const float logWidth = std::log2(pixels.x / referenceResolution.x);
+    const float logHeight = std::log2(pixels.y / referenceResolution.y);
+    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    scale = std::exp2(logWidth + (logHeight - logWidth) * t);
+  }
+  if (!(scale > 0.0f)) scale = 1.0f;
+  size = pixels / scale;
+}
+
+float Canvas::appliedScaleFactor() const {
+  if (laidOut_) return laidOutScale_;
+  Vector2 size;
+  float scale;
+  Compute(size, scale);
+  return scale;
+}
+
+Vector2 Canvas::size() const {
+  if (laidOut_) return laidOutSize_;
+  Vector2 size;
+  float scale;
+  Compute(size, scale);
+  return size;
+}
+
+Rect Canvas::rect() const {
+  const RectTransform* rt = GetComponent<RectTransform>();
+  const Vector2 pivot = rt ? rt->pivot : Vector2(0.5f);
+  const Vector2 s = size();
+  return Rect{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Matrix4 Canvas::CanvasToScreenMatrix() const {
+  const float scale = appliedScaleFactor();
+  const Rect r = rect();
+  return glm::scale(Matrix4(1.0f), Vector3(scale, scale, 1.0f)) *
+         glm::translate(Matrix4(1.0f), Vector3(-r.x, -r.y, 0.0f));
+}
+
+void Canvas::Refresh() {
+  if (!isRootCanvas()) return;
+  Vector2 size;
+  float scale;
+  Compute(size, scale);
+  if (laidOut_ && size != laidOutSize_) {
+    // Rectangles depend only on sizes and anchors, never on positions: read every anchored
+    // position against the old size, then write it back against the new one.
+    std::vector<RectTransform*> elements =
+        sceneObject().GetComponentsInChildren<RectTransform>(true);
+    std::vector<Vector2> anchored;
+    anchored.reserve(elements.size());
+    for (RectTransform* rt : elements) anchored.push_back(rt->anchoredPosition());
+    laidOutSize_ = size;
+    laidOutScale_ = scale;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      if (&elements[i]->sceneObject() != &sceneObject())
+        elements[i]->SetAnchoredPosition(anchored[i]);
+    return;
+  }
+  laidOut_ = true;
+  laidOutSize_ = size;
+  laidOutScale_ = scale;
+}
+
+void Canvas::OnEnable() {
+  Refresh();
+}
+
+}  // namespace ghast

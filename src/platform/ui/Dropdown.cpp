@@ -1,0 +1,70 @@
+#include "platform/ui/Dropdown.h"
+
+#include <algorithm>
+
+namespace ghast {
+
+void Dropdown::SetValue(int index) {
+  Set(index, true);
+}
+
+void Dropdown::SetValueWithoutNotify(int index) {
+  Set(index, false);
+}
+
+void Dropdown::Set(int index, bool notify) {
+  const int last = static_cast<int>(options.size()) - 1;
+  const int next = last < 0 ? 0 : std::clamp(index, 0, last);
+  if (next == value_) return;
+  value_ = next;
+  RefreshShownValue();
+  if (notify) onValueChanged.Invoke(value_);
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) options.push_back(DropdownOption{t, nullptr});
+  RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+  options.clear();
+  value_ = 0;
+  RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+  const bool has = value_ >= 0 && value_ < static_cast<int>(options.size());
+  if (Text* caption = captionText.get()) caption->text = has ? options[value_].text : std::string();
+  if (Image* image = captionImage.get()) {
+    image->sprite = has ? options[value_].image : nullptr;
+    image->SetEnabled(image->sprite != nullptr);
+  }
+}
+
+void Dropdown::Show() {
+  if (IsActiveAndEnabled() && IsInteractable()) expanded_ = true;
+}
+
+void Dropdown::Hide() {
+  expanded_ = false;
+}
+
+void Dropdown::OnEnable() {
+  Selectable::OnEnable();
+  RefreshShownValue();
+}
+
+void Dropdown::OnDisable() {
+  Selectable::OnDisable();
+  Hide();
+}
+
+void Dropdown::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerButton::Left) return;
+  if (expanded_)
+    Hide();
+  else
+    Show();
+}
+
+}  // namespace ghast

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Rect.h"
+
+namespace ghast {
+
+class Canvas;
+
+// The rectangle of a UI element, next to the object's Transform (which stays the one
+// transform: menus tween UI elements by their local position and scale). The element's pivot
+// sits at the Transform's local position, measured from the pivot of the parent's rectangle;
+// `anchoredPosition` reads and writes that same position measured from the anchor reference
+// point instead. Sizes follow the anchors and `sizeDelta`; the drawn size follows localScale
+// down the hierarchy, because screen rectangles go through the world matrices.
+//
+// Units: canvas units inside a canvas (pixels divided by the canvas scale factor), screen pixels
+// for `Screen*` results, with (0, 0) at the lower-left corner of the screen and y up.
+class RectTransform final : public Component {
+ public:
+  RectTransform();
+  const char* TypeName() const override { return "RectTransform"; }
+
+  // Fractions of the parent's rectangle: (0, 0) lower left, (1, 1) upper right.
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  // The point of this rectangle that sits at the local position, as fractions of its size.
+  Vector2 pivot{0.5f, 0.5f};
+  // The size beyond the span of the anchors (the whole size when the anchors coincide).
+  Vector2 sizeDelta{100.0f, 100.0f};
+
+  Vector2 anchoredPosition() const;
+  void SetAnchoredPosition(const Vector2& position);
+  // Moves the anchors and keeps the anchored position (widgets resize their fill this way).
+  void SetAnchors(const Vector2& min, const Vector2& max);
+
+  // This element's rectangle in its own space (the pivot at the origin, before scale).
+  Rect rect() const;
+  // The parent's rectangle in the parent's space; empty when the parent has no rectangle.
+  Rect parentRect() const;
+  // The point of the parent's rectangle that `anchoredPosition` is measured from.
+  Vector2 anchorReferencePoint() const;
+  // The box around this rectangle in the parent's space, after local position, rotation, scale.
+  Rect RectInParentSpace() const;
+
+  // From this element's space to screen pixels, through every parent up to the root canvas.
+  // Outside a canvas the world matrix is used as it is.
+  Matrix4 LocalToScreenMatrix() const;
+  // Lower left, upper left, upper right, lower right.
+  std::array<Vector2, 4> GetScreenCorners() const;
+  Rect ScreenRect() const;
+  // The screen point in this element's space; false when the element is flattened to nothing
+  // (a zero scale) and no local point exists.
+  bool ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint) const;
+  bool ContainsScreenPoint(const Vector2& screenPoint) const;
+
+  // The outermost canvas above (or on) this object, or null.
+  Canvas* rootCanvas() const;
+
+ private:
+  static Rect RectOf(const Vector2& size, const Vector2& pivot);
+};
+
+}  // namespace ghast

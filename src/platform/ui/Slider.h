@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace ghast {
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+// A value in [minValue, maxValue], shown by a fill and a handle and set by pressing or dragging
+// along the slider. `onValueChanged` is raised whenever the value changes, also when code sets
+// it, and only when the new value (after clamping and rounding) differs from the current one.
+// Set `minValue` and `maxValue` before the value: the value is clamped when set, and reads
+// clamped to the range as it is now.
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+ public:
+  const char* TypeName() const override { return "Slider"; }
+
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+  SliderDirection direction = SliderDirection::LeftToRight;
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  bool wholeNumbers = false;
+  UiEvent<float> onValueChanged;
+
+  float value() const;
+  void SetValue(float value);
+  void SetValueWithoutNotify(float value);
+  float normalizedValue() const;
+  void SetNormalizedValue(float normalized);
+
+  void OnEnable() override;
+  void OnPointerDown(PointerEventData& eventData) override;
+  void OnDrag(PointerEventData& eventData) override;
+  void OnInitializePotentialDrag(PointerEventData& eventData) override;
+
+ private:
+  float Clamp(float value) const;
+  void Set(float value, bool notify);
+  void UpdateVisuals();
+  void FollowPointer(const PointerEventData& eventData);
+  bool reversed() const;
+  int axis() const;
+
+  float value_ = 0.0f;
+};
+
+}  // namespace ghast
