@@ -4,9 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "RenderTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/content/ContentChecker.h"
+#include "platform/content/ContentDirectory.h"
 #include "platform/prefs/DataDirectory.h"
+#include "platform/scenes/SceneManager.h"
 
 namespace ghast {
 
@@ -21,14 +25,28 @@ int RunHeadless(const RunOptions& options) {
   // Without a budget a headless run plays ten seconds of game time.
   const double seconds = options.seconds.value_or(options.frames ? 0.0 : 10.0);
   const int frames = options.frames.value_or(0);
-  Log::Message(fmt::format("ghast: headless run, seed {}; no scene content yet, the world is empty",
-                           options.seed));
+  Log::Message(fmt::format("ghast: headless run, seed {}", options.seed));
+  // The first frame opens the starting scene (an unknown name is an engine error).
+  SceneManager& scenes = SceneManager::Of(world);
+  // The drawing's test levels are made in code; every other name is a scene file.
+  if (!RenderTestScene::BuildByName(world, options.scene)) {
+    if (!options.scene.empty())
+      scenes.LoadScene(options.scene);
+    else if (scenes.sceneCountInBuildSettings() > 0)
+      scenes.LoadScene(0);
+  }
 
   const auto start = std::chrono::steady_clock::now();
+  const Scene* shown = nullptr;
   while (!world.quitRequested()) {
     if (frames > 0 && world.time().frameCount() >= frames) break;
     if (frames <= 0 && world.time().unscaledTime() >= seconds - 1e-9) break;
     world.RunFrame();
+    if (!world.scenes().empty() && &world.activeScene() != shown) {
+      shown = &world.activeScene();
+      Log::Message(fmt::format("ghast: scene '{}' (frame {})", shown->name(),
+                               world.time().frameCount()));
+    }
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -37,6 +55,16 @@ int RunHeadless(const RunOptions& options) {
                            Log::engineErrorCount()));
   world.Shutdown();
   return Log::engineErrorCount() == 0 ? 0 : 1;
+}
+
+int CheckContent() {
+  const auto root = ContentDirectory::DefaultRoot();
+  const ContentChecker::Report report = ContentChecker::CheckAll(root);
+  for (const ContentError& e : report.errors) fmt::print("{}\n", e.ToString());
+  fmt::print("ghast: checked {} content files in {}: {}\n", report.filesChecked, root.string(),
+             report.ok() ? std::string("all valid")
+                         : fmt::format("{} faults", report.errors.size()));
+  return report.ok() ? 0 : 1;
 }
 
 }  // namespace ghast

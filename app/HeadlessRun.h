@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace ghast {
 
@@ -12,11 +13,22 @@ struct RunOptions {
   std::optional<double> seconds;
   std::uint64_t seed = 1;
   std::filesystem::path dataDirectory;
+  // The scene to start in, by name; empty: the first scene of the scene list.
+  std::string scene;
+  // Window runs: the PNG written after the last frame, the window's size, vsync.
+  std::filesystem::path screenshot;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool vsync = true;
 };
 
 // Runs the world without a window on the virtual clock, as fast as the machine allows, until
 // the frame or time budget is spent or the game asks to quit. Returns the process exit code:
 // non-zero after an engine error.
 int RunHeadless(const RunOptions& options);
+
+// `--check-content`: checks every file of the content folder, prints one line per fault (file,
+// JSON path, problem) and a summary; 0 only when everything is valid.
+int CheckContent();
 
 }  // namespace ghast

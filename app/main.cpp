@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "HeadlessRun.h"
+#include "WindowRun.h"
 #include "core/GameInfo.h"
 #include "platform/core/Log.h"
 
@@ -32,17 +34,41 @@ int main(int argc, char** argv) {
                          ->check(CLI::PositiveNumber);
   app.add_option("--seed", options.seed, "Seed of the world's random generator");
   app.add_option("--data-dir", dataDir, "Folder for the player's data (default: XDG data folder)");
+  bool checkContent = false;
+  app.add_flag("--check-content", checkContent,
+               "Check every content file and report each fault; exit 0 only when all are valid");
+  app.add_option("--scene", options.scene, "Start in the scene of this name");
+  std::string screenshot, windowSize;
+  app.add_option("--screenshot", screenshot,
+                 "Write the last frame to this PNG and exit (needs a window; use with --frames)");
+  app.add_option("--window-size", windowSize, "Window size as WxH (default 1280x720)");
+  bool noVsync = false;
+  app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
   CLI11_PARSE(app, argc, argv);
+  if (checkContent) return CheckContent();
+  options.screenshot = screenshot;
+  options.vsync = !noVsync;
+  if (!windowSize.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(windowSize.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
+        w < 64 || h < 64 || w > 8192 || h > 8192) {
+      fmt::print(stderr, "--window-size: '{}' is not WxH (64 to 8192 each)\n", windowSize);
+      return 2;
+    }
+    options.windowWidth = w;
+    options.windowHeight = h;
+  }
 
   if (framesOpt->count() > 0) options.frames = frames;
   if (secondsOpt->count() > 0) options.seconds = seconds;
   options.dataDirectory = dataDir;
 
   if (!options.headless) {
-    // The window arrives with the renderer; until then every run is headless.
-    Log::Message(DisplayAvailable()
-                     ? "ghast: the window is not built yet; playing headless instead"
-                     : "ghast: no display found; playing headless");
+    if (DisplayAvailable()) return RunWindow(options);
+    Log::Message(options.screenshot.empty()
+                     ? "ghast: no display found; playing headless"
+                     : "ghast: no display found; playing headless, so no screenshot is taken");
   }
   return RunHeadless(options);
 }

@@ -27,15 +27,22 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestWorld::TestWorld(std::uint64_t seed, double frameSeconds)
-    : dataDirectory_(MakeTempDir()), previousEcho_(Log::echo()) {
+TestWorld::TestWorld(std::uint64_t seed, double frameSeconds,
+                     std::filesystem::path contentDirectory)
+    : TestWorld(Options{seed, frameSeconds, std::move(contentDirectory), {}}) {}
+
+TestWorld::TestWorld(const Options& o)
+    : dataDirectory_(o.dataDirectory.empty() ? MakeTempDir() : o.dataDirectory),
+      ownsDataDirectory_(o.dataDirectory.empty()),
+      previousEcho_(Log::echo()) {
   Log::SetEcho(false);
   WorldOptions options;
-  options.seed = seed;
+  options.seed = o.seed;
   options.dataDirectory = dataDirectory_;
+  options.contentDirectory = o.contentDirectory;
   options.headless = true;
   world_ = std::make_unique<World>(options);
-  auto clock = std::make_unique<VirtualClock>(frameSeconds);
+  auto clock = std::make_unique<VirtualClock>(o.frameSeconds);
   clock_ = clock.get();
   world_->SetClock(std::move(clock));
 }
@@ -44,7 +51,7 @@ TestWorld::~TestWorld() {
   world_.reset();
   Log::SetEcho(previousEcho_);
   std::error_code ec;
-  std::filesystem::remove_all(dataDirectory_, ec);
+  if (ownsDataDirectory_) std::filesystem::remove_all(dataDirectory_, ec);
 }
 
 void TestWorld::StepFrames(int frames) {

@@ -14,7 +14,18 @@ namespace ghast::testing {
 // the terminal). Time moves only when the test steps it.
 class TestWorld {
  public:
-  explicit TestWorld(std::uint64_t seed = 1, double frameSeconds = 1.0 / 60.0);
+  // `contentDirectory`: the content folder the world reads (empty: $GHAST_CONTENT_DIR).
+  explicit TestWorld(std::uint64_t seed = 1, double frameSeconds = 1.0 / 60.0,
+                     std::filesystem::path contentDirectory = {});
+  struct Options {
+    std::uint64_t seed = 1;
+    double frameSeconds = 1.0 / 60.0;
+    std::filesystem::path contentDirectory;
+    // A data folder the test owns and keeps (to launch twice on the same data); empty: a
+    // temporary one removed with the world.
+    std::filesystem::path dataDirectory;
+  };
+  explicit TestWorld(const Options& options);
   ~TestWorld();
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
@@ -34,6 +45,7 @@ class TestWorld {
 
  private:
   std::filesystem::path dataDirectory_;
+  bool ownsDataDirectory_ = true;
   LogCapture log_;
   bool previousEcho_;
   std::unique_ptr<World> world_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace ghast {
 
@@ -18,6 +19,8 @@ void Component::SetEnabled(bool enabled) {
   }
   object_->world().SetEnabled(*this, enabled);
 }
+
+const char* Component::TypeName() const { return NameOf(*this); }
 
 bool Component::IsActiveAndEnabled() const {
   return enableCalled_ && IsAlive() && object_ && object_->activeInHierarchy();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,8 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+class Routine;
+struct RoutineHandle;
 
 // The lifecycle calls a component may override, as bits. The engine visits a component in a
 // phase only when its class overrides that call (found at compile time by `PhaseMaskOf`).
@@ -58,11 +61,30 @@ class Component : public Object {
   std::uint32_t phases() const { return phases_; }
   bool Overrides(ComponentPhase phase) const { return (phases_ & phase) != 0; }
 
-  // The name of the most derived type, as registered (empty for unregistered types).
-  virtual const char* TypeName() const { return ""; }
+  // The name of the most derived type, as registered with the content layer (empty for
+  // unregistered types). Answered by the type registry; overriding it is not needed.
+  virtual const char* TypeName() const;
 
   template <class T>
   T* GetComponent() const;
+
+  // ---- timed routines and delayed calls (platform/routines, docs/routines.md) ----
+  // Runs the routine at once up to its first wait; it then resumes once per frame until it
+  // ends, is stopped, or this component's object is deactivated or destroyed. Disabling the
+  // component does not stop it. Refused (with a warning) on an inactive object.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  // Calls `call` after `seconds` of game time (never in this frame). Pending calls survive
+  // deactivation and are dropped when the component is destroyed.
+  void Invoke(std::function<void()> call, double seconds);
+  // The same for a method registered on this component's type, by name (an unknown name is an
+  // engine error and nothing is scheduled).
+  void Invoke(const std::string& methodName, double seconds);
+  void CancelInvoke(const std::string& methodName);
+  bool IsInvoking(const std::string& methodName) const;
+  void CancelInvoke();
+  bool IsInvoking() const;
 
   virtual void OnCreate() {}
   virtual void OnEnable() {}

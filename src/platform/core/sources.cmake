@@ -1,6 +1,9 @@
 list(APPEND GHAST_PLATFORM_SOURCES
+  platform/core/AnimationCurve.cpp
+  platform/core/BoundEvent.cpp
   platform/core/Clock.cpp
   platform/core/Component.cpp
+  platform/core/Event.cpp
   platform/core/Log.cpp
   platform/core/Math.cpp
   platform/core/Mesh.cpp

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "platform/core/BoundEvent.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
 
 namespace ghast {
 
 // A pressable widget: a click (press and release on it) raises `onClick` while it is
-// interactable.
+// interactable; the authored calls run first, then the listeners added in code.
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  const char* TypeName() const override { return "Button"; }
-
-  UiEvent<> onClick;
+  BoundEvent onClick;
 
   void OnPointerClick(PointerEventData& eventData) override;
 };

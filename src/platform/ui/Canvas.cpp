@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/reflection/Registration.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ghast {
@@ -104,6 +105,19 @@ void Canvas::Refresh() {
 
 void Canvas::OnEnable() {
   Refresh();
+}
+
+GHAST_REGISTER_ENUM(CanvasScaleMode,
+                    {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                     {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}});
+
+GHAST_REGISTER_COMPONENT(Canvas) {
+  type.Field("sortingOrder", &Canvas::sortingOrder);
+  type.Field("overrideSorting", &Canvas::overrideSorting);
+  type.Field("uiScaleMode", &Canvas::uiScaleMode);
+  type.Field("scaleFactor", &Canvas::scaleFactor);
+  type.Field("referenceResolution", &Canvas::referenceResolution);
+  type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
 }  // namespace ghast

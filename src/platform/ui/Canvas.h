@@ -16,8 +16,6 @@ enum class CanvasScaleMode {
 // order (higher on top); a canvas nested in another is part of it unless `overrideSorting`.
 class Canvas final : public Behaviour {
  public:
-  const char* TypeName() const override { return "Canvas"; }
-
   int sortingOrder = 0;
   bool overrideSorting = false;
   CanvasScaleMode uiScaleMode = CanvasScaleMode::ConstantPixelSize;

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/reflection/Registration.h"
 
 namespace ghast {
 namespace {
@@ -49,6 +50,13 @@ bool CanvasGroup::BlocksRaycastsAt(const SceneObject& object) {
     return result;
   });
   return result;
+}
+
+GHAST_REGISTER_COMPONENT(CanvasGroup) {
+  type.Field("alpha", &CanvasGroup::alpha);
+  type.Field("interactable", &CanvasGroup::interactable);
+  type.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  type.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace ghast

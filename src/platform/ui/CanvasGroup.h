@@ -16,8 +16,6 @@ class SceneObject;
 // inside ignore them. Alpha 0 alone hides the subtree and still catches taps.
 class CanvasGroup final : public Behaviour {
  public:
-  const char* TypeName() const override { return "CanvasGroup"; }
-
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

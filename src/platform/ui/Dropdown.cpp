@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/reflection/Registration.h"
+
 namespace ghast {
 
 void Dropdown::SetValue(int index) {
@@ -22,7 +24,7 @@ void Dropdown::Set(int index, bool notify) {
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (const std::string& t : texts) options.push_back(DropdownOption{t, nullptr});
+  for (const std::string& t : texts) options.push_back(DropdownOption{t, {}});
   RefreshShownValue();
 }
 
@@ -36,8 +38,8 @@ void Dropdown::RefreshShownValue() {
   const bool has = value_ >= 0 && value_ < static_cast<int>(options.size());
   if (Text* caption = captionText.get()) caption->text = has ? options[value_].text : std::string();
   if (Image* image = captionImage.get()) {
-    image->sprite = has ? options[value_].image : nullptr;
-    image->SetEnabled(image->sprite != nullptr);
+    image->sprite = has ? options[value_].image : AssetRef<Sprite>();
+    image->SetEnabled(static_cast<bool>(image->sprite));
   }
 }
 
@@ -65,6 +67,22 @@ void Dropdown::OnPointerClick(PointerEventData& eventData) {
     Hide();
   else
     Show();
+}
+
+GHAST_REGISTER_RECORD(DropdownOption) {
+  type.Field("text", &DropdownOption::text);
+  type.Field("image", &DropdownOption::image);
+}
+
+// The options come before the value, which is clamped to them when set.
+GHAST_REGISTER_COMPONENT(Dropdown) {
+  type.Base<Selectable>();
+  type.Field("captionText", &Dropdown::captionText);
+  type.Field("captionImage", &Dropdown::captionImage);
+  type.Field("options", &Dropdown::options);
+  type.Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify);
+  type.Field("onValueChanged", &Dropdown::onValueChanged);
+  type.Method("SetValue", &Dropdown::SetValue);
 }
 
 }  // namespace ghast

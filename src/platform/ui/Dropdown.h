@@ -1,23 +1,23 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/BoundEventOf.h"
 #include "platform/core/Ref.h"
+#include "platform/reflection/AssetRef.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiEvent.h"
 
 namespace ghast {
 
 // One entry of a drop-down list.
 struct DropdownOption {
   std::string text;
-  std::shared_ptr<const Sprite> image;
+  AssetRef<Sprite> image;
 };
 
 // A choice of one entry from `options`; the caption shows the chosen one. `onValueChanged` is
@@ -25,12 +25,10 @@ struct DropdownOption {
 // list (`IsExpanded`); the list itself is drawn and picked from by the renderer's layer.
 class Dropdown : public Selectable, public IPointerClickHandler {
  public:
-  const char* TypeName() const override { return "Dropdown"; }
-
   Ref<Text> captionText;
   Ref<Image> captionImage;
   std::vector<DropdownOption> options;
-  UiEvent<int> onValueChanged;
+  BoundEventOf<int> onValueChanged;
 
   // The chosen index; clamped to the options when set (0 while there are none).
   int value() const { return value_; }

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/reflection/Registration.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ExecuteEvents.h"
@@ -314,6 +315,11 @@ void EventSystem::PointerUp(int pointerId, const Vector2& position) {
 void EventSystem::Tap(const Vector2& position, int pointerId) {
   PointerDown(pointerId, position);
   PointerUp(pointerId, position);
+}
+
+GHAST_REGISTER_COMPONENT(EventSystem) {
+  type.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+  type.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 
 }  // namespace ghast

@@ -29,8 +29,6 @@ class EventSystem final : public Behaviour {
   // Two presses on the same object this close together count as a double click.
   static constexpr double kDoubleClickSeconds = 0.3;
 
-  const char* TypeName() const override { return "EventSystem"; }
-
   // The most recently enabled event system still enabled, or null.
   static EventSystem* current();
 

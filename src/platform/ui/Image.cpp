@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/reflection/Registration.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ghast {
@@ -34,6 +35,28 @@ Rect Image::DrawnRect() const {
     size.x = r.height * spriteAspect;
   const Vector2 min = r.center() - size * 0.5f;
   return Rect{min.x, min.y, size.x, size.y};
+}
+
+GHAST_REGISTER_ENUM(ImageType, {{"Simple", ImageType::Simple},
+                                {"Sliced", ImageType::Sliced},
+                                {"Tiled", ImageType::Tiled},
+                                {"Filled", ImageType::Filled}});
+GHAST_REGISTER_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal},
+                                 {"Vertical", FillMethod::Vertical},
+                                 {"Radial90", FillMethod::Radial90},
+                                 {"Radial180", FillMethod::Radial180},
+                                 {"Radial360", FillMethod::Radial360}});
+
+GHAST_REGISTER_COMPONENT(Image) {
+  type.Field("color", &Graphic::color);
+  type.Field("raycastTarget", &Graphic::raycastTarget);
+  type.Field("sprite", &Image::sprite);
+  type.Field("type", &Image::type);
+  type.Field("fillMethod", &Image::fillMethod);
+  type.Field("fillOrigin", &Image::fillOrigin);
+  type.Field("fillClockwise", &Image::fillClockwise);
+  type.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+  type.Field("preserveAspect", &Image::preserveAspect);
 }
 
 }  // namespace ghast

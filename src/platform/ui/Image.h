@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/Rect.h"
+#include "platform/reflection/AssetRef.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 
@@ -15,9 +14,8 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // Filled images show `fillAmount` of it: health bars, countdown rings.
 class Image : public Graphic {
  public:
-  const char* TypeName() const override { return "Image"; }
-
-  std::shared_ptr<const Sprite> sprite;
+  // A PNG inside content/ ("ui/button.png"); none: a plain tinted rectangle.
+  AssetRef<Sprite> sprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   // Where the fill starts: for Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; radial

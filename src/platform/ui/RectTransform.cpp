@@ -5,6 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/reflection/Registration.h"
 #include "platform/ui/Canvas.h"
 
 namespace ghast {
@@ -44,10 +45,24 @@ Vector2 RectTransform::anchorReferencePoint() const {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
+  if (waitingPosition_) return *waitingPosition_;
   return Vector2(transform().localPosition()) - anchorReferencePoint();
 }
 
+void RectTransform::SetAuthoredAnchoredPosition(const Vector2& position) {
+  if (created_)
+    SetAnchoredPosition(position);
+  else
+    waitingPosition_ = position;
+}
+
+void RectTransform::OnCreate() {
+  created_ = true;
+  if (waitingPosition_) SetAnchoredPosition(*waitingPosition_);
+}
+
 void RectTransform::SetAnchoredPosition(const Vector2& position) {
+  waitingPosition_.reset();
   Vector3 local = transform().localPosition();
   const Vector2 p = anchorReferencePoint() + position;
   local.x = p.x;
@@ -56,6 +71,11 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
 }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+  if (waitingPosition_) {
+    anchorMin = min;
+    anchorMax = max;
+    return;
+  }
   const Vector2 kept = anchoredPosition();
   anchorMin = min;
   anchorMax = max;
@@ -126,6 +146,17 @@ bool RectTransform::ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2&
 bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {
   Vector2 local;
   return ScreenPointToLocalPoint(screenPoint, local) && rect().Contains(local);
+}
+
+// The anchored position goes through SetAuthoredAnchoredPosition, which places it once every
+// field of the file is read (see the header).
+GHAST_REGISTER_COMPONENT(RectTransform) {
+  type.Field("anchorMin", &RectTransform::anchorMin);
+  type.Field("anchorMax", &RectTransform::anchorMax);
+  type.Field("pivot", &RectTransform::pivot);
+  type.Field("sizeDelta", &RectTransform::sizeDelta);
+  type.Property("anchoredPosition", &RectTransform::anchoredPosition,
+                &RectTransform::SetAuthoredAnchoredPosition);
 }
 
 }  // namespace ghast

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -22,7 +23,6 @@ class Canvas;
 class RectTransform final : public Component {
  public:
   RectTransform();
-  const char* TypeName() const override { return "RectTransform"; }
 
   // Fractions of the parent's rectangle: (0, 0) lower left, (1, 1) upper right.
   Vector2 anchorMin{0.5f, 0.5f};
@@ -36,6 +36,12 @@ class RectTransform final : public Component {
   void SetAnchoredPosition(const Vector2& position);
   // Moves the anchors and keeps the anchored position (widgets resize their fill this way).
   void SetAnchors(const Vector2& min, const Vector2& max);
+  // The content reader's setter of `anchoredPosition`. Fields are read in file order, so when
+  // it is met the parent's size (or this element's own anchors and size) may not be read yet:
+  // the position waits and is placed when the element is created (OnCreate, the first time its
+  // object is active), after every field of the file is in. Until then anchoredPosition()
+  // answers it and SetAnchors keeps it waiting. Once created it places at once.
+  void SetAuthoredAnchoredPosition(const Vector2& position);
 
   // This element's rectangle in its own space (the pivot at the origin, before scale).
   Rect rect() const;
@@ -60,8 +66,13 @@ class RectTransform final : public Component {
   // The outermost canvas above (or on) this object, or null.
   Canvas* rootCanvas() const;
 
+  void OnCreate() override;
+
  private:
   static Rect RectOf(const Vector2& size, const Vector2& pivot);
+
+  bool created_ = false;
+  std::optional<Vector2> waitingPosition_;
 };
 
 }  // namespace ghast

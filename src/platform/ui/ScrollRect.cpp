@@ -5,6 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/reflection/Registration.h"
 
 namespace ghast {
 
@@ -123,6 +124,20 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) {
   dragging_ = false;
+}
+
+GHAST_REGISTER_ENUM(ScrollMovementType, {{"Unrestricted", ScrollMovementType::Unrestricted},
+                                         {"Clamped", ScrollMovementType::Clamped}});
+
+GHAST_REGISTER_COMPONENT(ScrollRect) {
+  type.Field("content", &ScrollRect::content);
+  type.Field("viewport", &ScrollRect::viewport);
+  type.Field("horizontal", &ScrollRect::horizontal);
+  type.Field("vertical", &ScrollRect::vertical);
+  type.Field("movementType", &ScrollRect::movementType);
+  type.Field("onValueChanged", &ScrollRect::onValueChanged);
+  type.Method("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition);
+  type.Method("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
 }
 
 }  // namespace ghast

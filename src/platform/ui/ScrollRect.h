@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/BoundEventOf.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiEvent.h"
 
 namespace ghast {
 
@@ -18,8 +18,6 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler {
  public:
-  const char* TypeName() const override { return "ScrollRect"; }
-
   Ref<RectTransform> content;
   // Null: the scroll view's own rectangle.
   Ref<RectTransform> viewport;
@@ -27,7 +25,8 @@ class ScrollRect : public Behaviour,
   bool vertical = true;
   // Clamped keeps the content covering the viewport.
   ScrollMovementType movementType = ScrollMovementType::Clamped;
-  UiEvent<Vector2> onValueChanged;
+  // Carries the normalised position; authored calls take their own argument only.
+  BoundEventOf<Vector2> onValueChanged;
 
   Vector2 normalizedPosition() const;
   void SetNormalizedPosition(const Vector2& position);

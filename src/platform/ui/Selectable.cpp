@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/reflection/Registration.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 
@@ -99,6 +100,26 @@ void Selectable::OnSelect(BaseEventData& /*eventData*/) {
 void Selectable::OnDeselect(BaseEventData& /*eventData*/) {
   hasSelection_ = false;
   ApplyTransition();
+}
+
+GHAST_REGISTER_ENUM(Transition, {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
+
+GHAST_REGISTER_RECORD(ColorBlock) {
+  type.Field("normalColor", &ColorBlock::normalColor);
+  type.Field("highlightedColor", &ColorBlock::highlightedColor);
+  type.Field("pressedColor", &ColorBlock::pressedColor);
+  type.Field("selectedColor", &ColorBlock::selectedColor);
+  type.Field("disabledColor", &ColorBlock::disabledColor);
+  type.Field("colorMultiplier", &ColorBlock::colorMultiplier);
+}
+
+// The widgets inherit these with type.Base<Selectable>().
+GHAST_REGISTER_COMPONENT(Selectable) {
+  type.Field("interactable", &Selectable::interactable);
+  type.Field("transition", &Selectable::transition);
+  type.Field("colors", &Selectable::colors);
+  type.Field("targetGraphic", &Selectable::targetGraphic);
+  type.Method("Select", &Selectable::Select);
 }
 
 }  // namespace ghast

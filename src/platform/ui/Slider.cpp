@@ -5,6 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/reflection/Registration.h"
 #include "platform/ui/Image.h"
 
 namespace ghast {
@@ -42,7 +43,7 @@ void Slider::Set(float value, bool notify) {
   const float next = Clamp(value);
   const bool changed = next != this->value();
   value_ = next;
-  UpdateVisuals();
+  if (created_) UpdateVisuals();
   if (changed && notify) onValueChanged.Invoke(next);
 }
 
@@ -98,6 +99,11 @@ void Slider::FollowPointer(const PointerEventData& eventData) {
   SetNormalizedValue(n);
 }
 
+void Slider::OnCreate() {
+  created_ = true;
+  UpdateVisuals();
+}
+
 void Slider::OnEnable() {
   Selectable::OnEnable();
   UpdateVisuals();
@@ -114,6 +120,26 @@ void Slider::OnDrag(PointerEventData& eventData) {
 
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
   eventData.useDragThreshold = false;
+}
+
+GHAST_REGISTER_ENUM(SliderDirection, {{"LeftToRight", SliderDirection::LeftToRight},
+                                      {"RightToLeft", SliderDirection::RightToLeft},
+                                      {"BottomToTop", SliderDirection::BottomToTop},
+                                      {"TopToBottom", SliderDirection::TopToBottom}});
+
+// The range comes before the value, which is clamped to it when set.
+GHAST_REGISTER_COMPONENT(Slider) {
+  type.Base<Selectable>();
+  type.Field("fillRect", &Slider::fillRect);
+  type.Field("handleRect", &Slider::handleRect);
+  type.Field("direction", &Slider::direction);
+  type.Field("minValue", &Slider::minValue);
+  type.Field("maxValue", &Slider::maxValue);
+  type.Field("wholeNumbers", &Slider::wholeNumbers);
+  type.Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
+  type.Field("onValueChanged", &Slider::onValueChanged);
+  type.Method("SetValue", &Slider::SetValue);
+  type.Method("SetNormalizedValue", &Slider::SetNormalizedValue);
 }
 
 }  // namespace ghast

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/BoundEventOf.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
 
 namespace ghast {
 
@@ -17,15 +17,14 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 // clamped to the range as it is now.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
-  const char* TypeName() const override { return "Slider"; }
-
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   SliderDirection direction = SliderDirection::LeftToRight;
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
-  UiEvent<float> onValueChanged;
+  // Carries the new value; authored dynamic calls take it.
+  BoundEventOf<float> onValueChanged;
 
   float value() const;
   void SetValue(float value);
@@ -33,6 +32,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   float normalizedValue() const;
   void SetNormalizedValue(float normalized);
 
+  void OnCreate() override;
   void OnEnable() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
@@ -47,6 +47,9 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   int axis() const;
 
   float value_ = 0.0f;
+  // The fill and handle follow the value from creation on: while a scene is read, the value may
+  // be set before the rectangles around them are.
+  bool created_ = false;
 };
 
 }  // namespace ghast

@@ -1,10 +1,11 @@
 #include "platform/ui/Sprite.h"
 
-#include <cstdlib>
 #include <map>
 
+#include "platform/content/AssetCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/reflection/AssetLoaders.h"
 
 // Only the header reader is used here; the functions stay private to this file so that another
 // part of the host may build stb_image for itself.
@@ -16,6 +17,7 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <stb_image.h>
 #if defined(__GNUC__)
@@ -26,38 +28,52 @@ namespace ghast {
 
 Sprite::Sprite(std::filesystem::path file) : file_(std::move(file)), name_(file_.stem().string()) {}
 
-std::shared_ptr<const Sprite> Sprite::Load(const std::filesystem::path& file) {
+std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file) {
   // Shared while any image holds it; a later load after every holder let go reads the file anew.
-  static std::map<std::filesystem::path, std::weak_ptr<const Sprite>> cache;
+  static std::map<std::filesystem::path, std::weak_ptr<Sprite>> cache;
   auto& slot = cache[file];
   if (auto existing = slot.lock()) return existing;
-  auto sprite = std::make_shared<const Sprite>(file);
+  auto sprite = std::make_shared<Sprite>(file);
   slot = sprite;
   return sprite;
 }
 
-std::shared_ptr<const Sprite> Sprite::FromContent(const World& world, std::string_view path) {
-  std::filesystem::path root = world.options().contentDirectory;
-  if (root.empty()) {
-    const char* env = std::getenv("GHAST_CONTENT_DIR");
-    root = env && *env ? std::filesystem::path(env) : std::filesystem::path("content");
+AssetRef<Sprite> Sprite::FromContent(World& world, std::string_view path) {
+  std::string problem;
+  auto sprite = AssetCache::Of(world).Load<Sprite>(path, problem);
+  if (!sprite) {
+    Log::EngineError("Sprite '" + std::string(path) +
+                     "': " + (problem.empty() ? std::string("cannot be loaded") : problem));
+    return {};
   }
-  return Load(root / std::filesystem::path(path));
+  return AssetRef<Sprite>(std::string(path), std::move(sprite));
+}
+
+std::shared_ptr<Sprite> Sprite::Read(const std::filesystem::path& file, std::string& error) {
+  auto sprite = std::make_shared<Sprite>(file);
+  if (!sprite->TryReadHeader(error)) return nullptr;
+  return sprite;
+}
+
+bool Sprite::TryReadHeader(std::string& reason) const {
+  if (!headerRead_) {
+    headerRead_ = true;
+    int channels = 0;
+    valid_ = stbi_info(file_.string().c_str(), &width_, &height_, &channels) != 0;
+    if (!valid_) width_ = height_ = 0;
+  }
+  if (valid_) return true;
+  const char* why = stbi_failure_reason();
+  reason = std::filesystem::exists(file_) ? std::string(why ? why : "not a PNG")
+                                          : std::string("no such file");
+  return false;
 }
 
 void Sprite::ReadHeader() const {
   if (headerRead_) return;
-  headerRead_ = true;
-  int channels = 0;
-  valid_ = stbi_info(file_.string().c_str(), &width_, &height_, &channels) != 0;
-  if (!valid_) {
-    width_ = height_ = 0;
-    const char* reason = stbi_failure_reason();
-    Log::EngineError("Sprite '" + file_.string() + "': cannot read the picture (" +
-                     (std::filesystem::exists(file_) ? std::string(reason ? reason : "not a PNG")
-                                                     : std::string("no such file")) +
-                     ")");
-  }
+  std::string reason;
+  if (!TryReadHeader(reason))
+    Log::EngineError("Sprite '" + file_.string() + "': cannot read the picture (" + reason + ")");
 }
 
 int Sprite::width() const {
@@ -74,5 +90,14 @@ bool Sprite::valid() const {
   ReadHeader();
   return valid_;
 }
+
+// Image fields and dropdown options (`AssetRef<Sprite>`) load PNG files of content/ here; a file
+// that is not a PNG fails the scene that names it.
+[[maybe_unused]] static const bool kSpriteLoader = AssetLoaders::Register<Sprite>(
+    {".png"}, [](const AssetLoadRequest& request, std::string& error) {
+      auto sprite = Sprite::Read(request.file, error);
+      if (!sprite) error = "not a PNG picture (" + error + ")";
+      return sprite;
+    });
 
 }  // namespace ghast

@@ -6,21 +6,26 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/reflection/AssetRef.h"
 
 namespace ghast {
 
 class World;
 
 // A picture for UI images: a PNG file of the content folder. Headless runs never decode the
-// pixels; the size is read from the file's header the first time it is asked for. One Sprite
-// per file is shared by every image that shows it.
+// pixels, only the size in the file's header. Image fields (`AssetRef<Sprite>`) load through
+// the world's asset cache, so one Sprite per file is shared by every image that shows it.
 class Sprite {
  public:
-  // The sprite of a file (path as given). Never null; a file that cannot be read is reported
-  // (an engine error naming the file) when its size is first asked for, and reads as 0 x 0.
-  static std::shared_ptr<const Sprite> Load(const std::filesystem::path& file);
-  // The sprite of a file given relative to the world's content folder ("ui/button.png").
-  static std::shared_ptr<const Sprite> FromContent(const World& world, std::string_view path);
+  // The sprite of a file (path as given), for pictures outside content/. Never null; a file that
+  // cannot be read is reported (an engine error naming the file) when its size is first asked
+  // for, and reads as 0 x 0.
+  static std::shared_ptr<Sprite> Load(const std::filesystem::path& file);
+  // The sprite of a content path ("ui/button.png") through the world's asset cache, as an image
+  // field would load it. Empty, with an engine error naming the path, when it cannot be loaded.
+  static AssetRef<Sprite> FromContent(World& world, std::string_view path);
+  // Reads the header now: null with `error` set when the file is not a PNG (the asset loader).
+  static std::shared_ptr<Sprite> Read(const std::filesystem::path& file, std::string& error);
 
   explicit Sprite(std::filesystem::path file);
 
@@ -39,6 +44,8 @@ class Sprite {
 
  private:
   void ReadHeader() const;
+  // Reads the header once; false with `reason` set when the file is not a picture.
+  bool TryReadHeader(std::string& reason) const;
 
   std::filesystem::path file_;
   std::string name_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "platform/reflection/AssetRef.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 
@@ -26,11 +26,11 @@ enum class TextAnchor {
 class Text : public Graphic {
  public:
   Text();
-  const char* TypeName() const override { return "Text"; }
 
   std::string text;
-  // Null: the UI font the renderer falls back on.
-  std::shared_ptr<const Font> font;
+  // A TrueType file inside content/ ("fonts/DejaVuSans-Bold.ttf"); none: the UI font the
+  // renderer falls back on.
+  AssetRef<Font> font;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
 };

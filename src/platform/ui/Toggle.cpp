@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/reflection/Registration.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace ghast {
@@ -41,6 +42,15 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
   if (eventData.button != PointerButton::Left) return;
   if (!IsActiveAndEnabled() || !IsInteractable()) return;
   SetIsOn(!isOn_);
+}
+
+GHAST_REGISTER_COMPONENT(Toggle) {
+  type.Base<Selectable>();
+  type.Field("graphic", &Toggle::graphic);
+  type.Field("group", &Toggle::group);
+  type.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
+  type.Field("onValueChanged", &Toggle::onValueChanged);
+  type.Method("SetIsOn", &Toggle::SetIsOn);
 }
 
 }  // namespace ghast

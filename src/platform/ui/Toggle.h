@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/BoundEventOf.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/UiEvent.h"
 
 namespace ghast {
 
@@ -14,11 +14,9 @@ class ToggleGroup;
 // also when code sets it. `graphic` (the check mark) shows while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
-  const char* TypeName() const override { return "Toggle"; }
-
   Ref<Graphic> graphic;
   Ref<ToggleGroup> group;
-  UiEvent<bool> onValueChanged;
+  BoundEventOf<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on);

@@ -1,6 +1,7 @@
 #include "platform/ui/ToggleGroup.h"
 
 #include "platform/core/World.h"
+#include "platform/reflection/Registration.h"
 #include "platform/ui/Toggle.h"
 
 namespace ghast {
@@ -38,6 +39,10 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
       t->ShowCheckMark();
       if (sendCallback) t->onValueChanged.Invoke(false);
     }
+}
+
+GHAST_REGISTER_COMPONENT(ToggleGroup) {
+  type.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
 }
 
 }  // namespace ghast

@@ -12,8 +12,6 @@ class Toggle;
 // the toggle that is on cannot be turned off by itself, so one stays on.
 class ToggleGroup final : public Behaviour {
  public:
-  const char* TypeName() const override { return "ToggleGroup"; }
-
   bool allowSwitchOff = false;
 
   // The active toggles of this group that are on.

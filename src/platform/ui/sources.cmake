@@ -4,6 +4,7 @@ list(APPEND GHAST_PLATFORM_SOURCES
   platform/ui/CanvasGroup.cpp
   platform/ui/Dropdown.cpp
   platform/ui/EventSystem.cpp
+  platform/ui/Font.cpp
   platform/ui/Graphic.cpp
   platform/ui/Image.cpp
   platform/ui/RectTransform.cpp
@@ -14,4 +15,5 @@ list(APPEND GHAST_PLATFORM_SOURCES
   platform/ui/Text.cpp
   platform/ui/Toggle.cpp
   platform/ui/ToggleGroup.cpp
+  platform/ui/UiTweens.cpp
 )

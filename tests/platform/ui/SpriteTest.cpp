@@ -57,7 +57,8 @@ TEST(ImageTest, NativeSizeAndPreservedAspectFollowTheSprite) {
   TempDir dir;
   SceneObject& o = ui.MakeRect("WeaponIcon", 0, 0, 200, 200);
   Image* image = o.AddComponent<Image>();
-  image->sprite = Sprite::Load(WritePng(dir.path(), "rifle.png", 100, 50));
+  image->sprite =
+      AssetRef<Sprite>("rifle.png", Sprite::Load(WritePng(dir.path(), "rifle.png", 100, 50)));
   image->preserveAspect = true;
   const Rect drawn = image->DrawnRect();
   EXPECT_FLOAT_EQ(drawn.width, 200.0f);

@@ -8,7 +8,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UiEvent.h"
 
 namespace ghast::testing {
 namespace {
@@ -221,30 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AlphaCase{"IgnoringParents", 0.0f, 0.8f, true, true, 0.8f},
                       AlphaCase{"DisabledGroupCountsForNothing", 0.5f, 0.0f, false, false, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(UiEventTest, ListenersRunInOrderFromASnapshotAndDieWithTheirOwner) {
-  TestWorld tw;
-  SceneObject& owner = tw->CreateObject("RewardVideoButton");
-  UiEvent<> onClick;
-  std::vector<std::string> calls;
-  onClick.AddListener([&] {
-    calls.push_back("first");
-    onClick.AddListener([&] { calls.push_back("added"); });  // runs from the next raise
-  });
-  onClick.AddListener(owner, [&] { calls.push_back("owned"); });
-  onClick.Invoke();
-  EXPECT_THAT(calls, ElementsAre("first", "owned"));
-
-  calls.clear();
-  tw->DestroyNow(&owner);
-  onClick.Invoke();
-  EXPECT_THAT(calls, ElementsAre("first", "added"));
-  EXPECT_EQ(onClick.listenerCount(), 3u);  // the dead owner's listener is gone
-
-  onClick.RemoveAllListeners();
-  onClick.Invoke();
-  EXPECT_EQ(onClick.listenerCount(), 0u);
-}
 
 }  // namespace
 }  // namespace ghast::testing

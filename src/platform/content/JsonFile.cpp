@@ -1,0 +1,36 @@
+#include "platform/content/JsonFile.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace ghast {
+
+std::optional<Json> JsonFile::Read(const std::filesystem::path& file, const std::string& name,
+                                   std::vector<ContentError>& errors) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors.push_back({name, "", "cannot be read"});
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), name, errors);
+}
+
+std::optional<Json> JsonFile::Parse(std::string_view text, const std::string& name,
+                                    std::vector<ContentError>& errors) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    std::string message = e.what();
+    // "[json.exception.parse_error.101] parse error at line 2, column 1: ..." reads better
+    // without the library's tag.
+    if (const auto close = message.find("] ");
+        message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      message = message.substr(close + 2);
+    errors.push_back({name, "", "malformed JSON: " + message});
+    return std::nullopt;
+  }
+}
+
+}  // namespace ghast

@@ -1,0 +1,11 @@
+list(APPEND GHAST_PLATFORM_SOURCES
+  platform/content/AssetCache.cpp
+  platform/content/ContentChecker.cpp
+  platform/content/ContentDirectory.cpp
+  platform/content/JsonFile.cpp
+  platform/content/Instantiate.cpp
+  platform/content/ObjectFileReader.cpp
+  platform/content/ObjectFileWriter.cpp
+  platform/content/SceneList.cpp
+  platform/content/Template.cpp
+)

@@ -1,0 +1,22 @@
+#include "platform/physics/MeshCollider.h"
+
+#include "platform/core/Transform.h"
+#include "platform/reflection/Registration.h"
+
+namespace ghast {
+
+ShapeDesc MeshCollider::Describe() const {
+  ShapeDesc d;
+  d.kind = ShapeDesc::Kind::Mesh;
+  d.mesh = sharedMesh.get();
+  d.meshVertices = sharedMesh ? sharedMesh->vertices.size() : 0;
+  d.scale = transform().lossyScale();
+  return d;
+}
+
+// The mesh itself is set in code (level geometry built from the scene's meshes).
+GHAST_REGISTER_COMPONENT(MeshCollider) {
+  type.Base<Collider>();
+}
+
+}  // namespace ghast

@@ -1,0 +1,3 @@
+list(APPEND GHAST_PLATFORM_SOURCES
+  platform/scenes/SceneManager.cpp
+)
