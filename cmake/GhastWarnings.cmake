@@ -6,6 +6,10 @@ function(ghast_apply_options target)
   if(GHAST_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Sanitizer instrumentation misleads g++ 12's flow analysis into false buffer-size warnings.
+  if(GHAST_SANITIZE)
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 if(GHAST_SANITIZE)
