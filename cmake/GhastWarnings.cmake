@@ -8,7 +8,8 @@ function(ghast_apply_options target)
   endif()
   # Sanitizer instrumentation misleads g++ 12's flow analysis into false buffer-size warnings.
   if(GHAST_SANITIZE)
-    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-maybe-uninitialized)
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds
+      -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
