@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ struct ScreenshotCase {
   Vector2 reference;
   HealthBar bar;
 };
+
+// Test names show the label, not the bytes.
+void PrintTo(const ScreenshotCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 HealthBar TestSceneBar() {
   using S = RenderTestScene;

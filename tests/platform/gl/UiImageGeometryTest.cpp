@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "platform/gl/UiImageGeometry.h"
@@ -49,6 +50,11 @@ struct FillCase {
   Vector2 nearStart;  // fractions of the rectangle
   Vector2 farSide;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << "method " << static_cast<int>(c.method) << " origin " << c.origin
+      << (c.clockwise ? " clockwise" : " counter-clockwise");
+}
 
 class FillTest : public ::testing::TestWithParam<FillCase> {};
 
