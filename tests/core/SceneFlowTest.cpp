@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/AudioManager.h"
 #include "core/LoadingScreenManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scenes/SceneManager.h"
@@ -67,6 +69,31 @@ TEST(SceneFlowTest, FirstLaunchShowsTheIntroAndLaterLaunchesTheMainMenu) {
   Launch second(data.path());
   second.RunUntil("Main Menu", 10.0);
   EXPECT_THAT(second.seen, ElementsAre("Boot", "Loading", "Main Menu"));
+}
+
+// The boot scene brings the audio manager with the game mixer's five groups, and it stays for
+// the launch.
+TEST(SceneFlowTest, TheBootSceneRoutesTheFiveMixerGroupsOfTheGameMixer) {
+  TempDir data;
+  Launch launch(data.path());
+  launch.tw().StepFrames(2);
+  AudioManager* audio = AudioManager::Instance.get();
+  ASSERT_NE(audio, nullptr);
+  const std::pair<const Ref<AudioMixerGroup>*, const char*> groups[] = {
+      {&audio->bgmMixer, "Master/Music"},
+      {&audio->sfxMixer, "Master/Effects"},
+      {&audio->playerMixer, "Master/Effects/Player"},
+      {&audio->enemyMixer, "Master/Effects/Enemies"},
+      {&audio->envMixer, "Master/Effects/Environment"}};
+  for (const auto& [group, path] : groups) {
+    ASSERT_NE(group->get(), nullptr) << path;
+    EXPECT_EQ((*group)->path(), path);
+    EXPECT_EQ(&(*group)->audioMixer(), &audio->bgmMixer->audioMixer()) << "one mixer";
+  }
+  launch.RunUntil("Intro", 10.0);
+  ASSERT_EQ(launch.seen.back(), "Intro");
+  EXPECT_EQ(AudioManager::Instance.get(), audio);
+  EXPECT_NE(audio->envMixer.get(), nullptr);
 }
 
 TEST(SceneFlowTest, TheLoadingScreenWaitsTwoSecondsOfGameTime) {

@@ -168,7 +168,9 @@ std::unique_ptr<AudioMixer> AudioMixer::Read(std::string_view text, std::string&
         error = "cannot open the file";
         return std::shared_ptr<AudioMixer>();
       }
-      return std::shared_ptr<AudioMixer>(AudioMixer::Read(text, error));
+      std::shared_ptr<AudioMixer> mixer(AudioMixer::Read(text, error));
+      if (mixer) mixer->SetContentPath(request.path);
+      return mixer;
     });
 
 }  // namespace ghast

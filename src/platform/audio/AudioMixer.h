@@ -28,6 +28,9 @@ class AudioMixer final : public Object {
   ~AudioMixer() override;
 
   const std::string& name() const { return name_; }
+  // The file inside content/ it was loaded from; empty for a mixer made in code.
+  const std::string& contentPath() const { return contentPath_; }
+  void SetContentPath(std::string path) { contentPath_ = std::move(path); }
   AudioMixerGroup& master() const { return *groups_.front(); }
   AudioMixerGroup& AddGroup(std::string name, AudioMixerGroup& parent);
   const std::vector<std::unique_ptr<AudioMixerGroup>>& groups() const { return groups_; }
@@ -59,6 +62,7 @@ class AudioMixer final : public Object {
     float defaultDb;
   };
   std::string name_;
+  std::string contentPath_;
   std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
   std::map<std::string, Exposed, std::less<>> exposed_;
 };

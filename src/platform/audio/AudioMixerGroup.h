@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/reflection/Json.h"
 
 namespace ghast {
 
 class AudioMixer;
+class ReadContext;
+class WriteContext;
 
 // One channel strip of a mixer. Sources routed to a group go through its volume and then
 // through every ancestor's up to the master group. Owned by its mixer; sources hold it by
@@ -33,6 +36,13 @@ class AudioMixerGroup final : public Object {
   static constexpr float kSilentDb = -80.0f;
   static constexpr float kMaxDb = 20.0f;
   static float DbToGain(float db);
+
+  // Content names a group by its mixer file and its name or path inside the mixer:
+  // "audio/GameMixer.json#Music" or "audio/GameMixer.json#Master/Effects/Player". The mixer
+  // comes from the world's asset cache, so every field naming it shares one mixer.
+  static AudioMixerGroup* ReadFieldReference(const Json& value, ReadContext& context);
+  static Json WriteFieldReference(const AudioMixerGroup* group, WriteContext& context);
+  static const char* FieldReferenceKind() { return "mixer group (\"mixer file#group\")"; }
 
  private:
   friend class AudioMixer;

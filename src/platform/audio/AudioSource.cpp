@@ -86,6 +86,7 @@ GHAST_REGISTER_COMPONENT(AudioSource) {
   type.Field("spatialBlend", &AudioSource::spatialBlend);
   type.Field("minDistance", &AudioSource::minDistance);
   type.Field("maxDistance", &AudioSource::maxDistance);
+  type.Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
   type.Method("Play", &AudioSource::Play);
   type.Method("Stop", &AudioSource::Stop);
   type.Method("Pause", &AudioSource::Pause);

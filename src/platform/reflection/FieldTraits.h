@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/AnimationCurve.h"
 #include "platform/core/BoundEvent.h"
 #include "platform/core/BoundEventOf.h"
 #include "platform/core/Color.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/KeyCode.h"
 #include "platform/reflection/AssetRef.h"
 #include "platform/reflection/DataAsset.h"
 #include "platform/reflection/Json.h"
@@ -25,9 +27,9 @@ namespace ghast {
 
 // How one C++ field type is written to and read from JSON. Read reports a bad value to the
 // context and leaves the field as it was (its default); it never throws. Supported: bool, int,
-// float, double, std::string, Vector2/3/4, Quaternion (Euler degrees), Color, registered enums,
-// Ref<SceneObject>, Ref<component>, Ref<data asset>, AssetRef<T>, registered records, bound
-// events, and std::vector of any of these.
+// float, double, std::string, Vector2/3/4, Quaternion (Euler degrees), Color, AnimationCurve,
+// KeyCode, registered enums, Ref<SceneObject>, Ref<component>, Ref<data asset>, AssetRef<T>, registered
+// records, bound events, and std::vector of any of these.
 template <class T, class Enable = void>
 struct FieldTraits;
 
@@ -67,6 +69,8 @@ template <>
 struct HasOwnTraits<Quaternion> : std::true_type {};
 template <>
 struct HasOwnTraits<Color> : std::true_type {};
+template <>
+struct HasOwnTraits<AnimationCurve> : std::true_type {};
 
 template <class T>
 bool AcceptsComponent(const Component& c) {
@@ -200,15 +204,24 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 // assets by their path inside content/.
 template <class T>
 struct FieldTraits<Ref<T>> {
+  // A type may name its references its own way, through static ReadFieldReference,
+  // WriteFieldReference and FieldReferenceKind (the mixer groups do).
+  static constexpr bool kOwnForm = requires(const Json& j, ReadContext& ctx) {
+    T::ReadFieldReference(j, ctx);
+  };
   static std::string KindName() {
-    if constexpr (std::is_same_v<T, SceneObject>)
+    if constexpr (kOwnForm)
+      return T::FieldReferenceKind();
+    else if constexpr (std::is_same_v<T, SceneObject>)
       return "reference to an object";
     else
       return std::string("reference to ") +
              reflection_detail::RegisteredNameOr(typeid(T), "an object");
   }
   static Json Write(const Ref<T>& r, WriteContext& ctx) {
-    if constexpr (std::is_same_v<T, SceneObject>)
+    if constexpr (kOwnForm)
+      return T::WriteFieldReference(r.get(), ctx);
+    else if constexpr (std::is_same_v<T, SceneObject>)
       return ctx.WriteObjectReference(r.get());
     else if constexpr (std::is_base_of_v<Component, T>)
       return ctx.WriteComponentReference(r.get());
@@ -218,7 +231,9 @@ struct FieldTraits<Ref<T>> {
       return ctx.WriteAnyReference(r.get());
   }
   static void Read(Ref<T>& r, const Json& j, ReadContext& ctx) {
-    if constexpr (std::is_same_v<T, SceneObject>) {
+    if constexpr (kOwnForm) {
+      r = T::ReadFieldReference(j, ctx);
+    } else if constexpr (std::is_same_v<T, SceneObject>) {
       r = ctx.ReadObjectReference(j);
     } else if constexpr (std::is_base_of_v<Component, T>) {
       Component* c =
@@ -332,6 +347,47 @@ struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<
   }
   static void Read(T& v, const Json& j, ReadContext& ctx) {
     reflection_detail::ReadRecord(&v, typeid(T), j, ctx);
+  }
+};
+
+// Curves are the list of their keys, each a `Keyframe` record: [{"time": 0, "value": 0,
+// "inTangent": 0, "outTangent": 0}, ...] (tangents left out are flat), sorted by time when read.
+template <>
+struct FieldTraits<AnimationCurve> {
+  static std::string KindName() { return "animation curve"; }
+  static Json Write(const AnimationCurve& c, WriteContext& ctx) {
+    return FieldTraits<std::vector<Keyframe>>::Write(c.keys(), ctx);
+  }
+  static void Read(AnimationCurve& c, const Json& j, ReadContext& ctx) {
+    std::vector<Keyframe> keys;
+    const std::size_t before = ctx.errors().size();
+    FieldTraits<std::vector<Keyframe>>::Read(keys, j, ctx);
+    if (ctx.errors().size() == before) c.SetKeys(std::move(keys));
+  }
+};
+
+
+// Keys are stored as their numbers (323, the left mouse button) and also read by the binding
+// file's names ("space", "left shift", "mouse 0") or the enum's ("LeftShift").
+template <>
+struct FieldTraits<KeyCode> {
+  static std::string KindName() { return "key code"; }
+  static Json Write(const KeyCode& key, WriteContext&) { return static_cast<int>(key); }
+  static void Read(KeyCode& key, const Json& j, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+      const long long value = j.get<long long>();
+      if (value < 0 || value >= kKeyCodeLimit)
+        ctx.Error("key code out of range: " + j.dump());
+      else
+        key = static_cast<KeyCode>(value);
+    } else if (j.is_string()) {
+      if (const auto named = KeyCodeFromName(j.get<std::string>()))
+        key = *named;
+      else
+        ctx.Error("no key named " + j.dump());
+    } else {
+      ctx.Error(std::string("expected a key code or key name, found ") + DescribeJsonKind(j));
+    }
   }
 };
 

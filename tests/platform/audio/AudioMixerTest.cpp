@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/AssetCache.h"
+#include "platform/content/JsonFile.h"
+#include "platform/content/ObjectFileReader.h"
+#include "platform/content/ObjectFileWriter.h"
+#include "platform/reflection/WriteContext.h"
 #include "support/TestWorld.h"
 
 namespace ghast::testing {
@@ -63,6 +68,70 @@ TEST_F(GameMixerTest, UnknownParametersChangeNothing) {
   EXPECT_FLOAT_EQ(read, 7.0f);
   EXPECT_FLOAT_EQ(mixer->FindGroup("Music")->volumeDb(), 0.0f);
 }
+
+// A sound routed in a scene file: "mixer file#group" names the group of the shared mixer.
+struct RoutedSource {
+  const char* label;
+  const char* value;  // the JSON of the outputAudioMixerGroup field
+  const char* groupPath;  // the group it reads as; null when refused
+  const char* problem;    // part of the one error; null when read
+};
+
+void PrintTo(const RoutedSource& c, std::ostream* os) { *os << c.label; }
+
+class RoutedSourceTest : public ::testing::TestWithParam<RoutedSource> {};
+
+TEST_P(RoutedSourceTest, ReadsTheGroupOfTheSharedMixerOrNamesTheFault) {
+  const RoutedSource& c = GetParam();
+  TestWorld tw;
+  const std::string text =
+      std::string(R"({"objects": [{"id": 1, "name": "Radio", "components": [{"type": )"
+                  R"("AudioSource", "fields": {"outputAudioMixerGroup": )") +
+      c.value + "}}]}]}";
+  std::vector<ContentError> errors;
+  auto document = JsonFile::Parse(text, "scenes/Radio.json", errors);
+  ASSERT_TRUE(document);
+  Scene& scene = tw->CreateScene("Radio");
+  ObjectFileReader reader(tw.world(), "scenes/Radio.json");
+  const bool read = reader.Prepare(std::move(*document)) && reader.ReadAll(scene);
+  if (read) reader.Finish();
+  if (!c.groupPath) {
+    ASSERT_EQ(reader.errors().size(), 1u);
+    const std::string message = reader.errors()[0].ToString();
+    EXPECT_THAT(message, HasSubstr("scenes/Radio.json"));
+    EXPECT_THAT(message, HasSubstr("outputAudioMixerGroup"));
+    EXPECT_THAT(message, HasSubstr(c.problem));
+    return;
+  }
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(reader.errors().empty()) << reader.errors()[0].ToString();
+  AudioSource* source = tw->Find("Radio")->GetComponent<AudioSource>();
+  ASSERT_NE(source->outputAudioMixerGroup.get(), nullptr);
+  EXPECT_EQ(source->outputAudioMixerGroup->path(), c.groupPath);
+  std::string problem;
+  auto mixer = AssetCache::Of(tw.world()).Load<AudioMixer>("audio/GameMixer.json", problem);
+  EXPECT_EQ(&source->outputAudioMixerGroup->audioMixer(), mixer.get()) << "one mixer for all";
+
+  WriteContext context;
+  const Json written = ObjectFileWriter::WriteScene(scene, context);
+  const std::string dump = written.dump();
+  EXPECT_NE(dump.find(std::string("\"audio/GameMixer.json#") + c.groupPath + "\""),
+            std::string::npos)
+      << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RoutedSourceTest,
+    ::testing::Values(
+        RoutedSource{"ByName", R"("audio/GameMixer.json#Player")", "Master/Effects/Player", nullptr},
+        RoutedSource{"ByPath", R"("audio/GameMixer.json#Master/Music")", "Master/Music", nullptr},
+        RoutedSource{"UnknownGroup", R"("audio/GameMixer.json#Radio")", nullptr,
+                     "has no group \"Radio\""},
+        RoutedSource{"NoGroupNamed", R"("audio/GameMixer.json")", nullptr, "mixer file#group"},
+        RoutedSource{"MissingMixer", R"("audio/Nowhere.json#Music")", nullptr, "Nowhere.json"},
+        RoutedSource{"LeavesContent", R"("../outside.json#Music")", nullptr, "outside"},
+        RoutedSource{"ANumber", "7", nullptr, "a number"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AudioMixerGroupTest, GainMultipliesDownTheTree) {
   AudioMixer mixer("M");
