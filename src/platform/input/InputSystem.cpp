@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -16,11 +17,7 @@ namespace {
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
 std::filesystem::path BindingsFile(const World& world) {
-  std::filesystem::path dir = world.options().contentDirectory;
-  if (dir.empty())
-    if (const char* env = std::getenv("GHAST_CONTENT_DIR")) dir = env;
-  if (dir.empty()) dir = "content";
-  return dir / "input.json";
+  return ContentDirectory::Root(world) / "input.json";
 }
 
 }  // namespace

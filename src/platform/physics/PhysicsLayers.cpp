@@ -1,11 +1,11 @@
 #include "platform/physics/PhysicsLayers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/ContentDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -57,14 +57,6 @@ const char* const kDefaultTags[] = {
     "Turret",   "Destination", "AwarenessTrigger", "Barricades", "ItemSpeedUp",
     "Gold",     "Enemy",       "ParticleSystem"};
 
-std::filesystem::path ContentFolder(const World& world) {
-  std::filesystem::path dir = world.options().contentDirectory;
-  if (dir.empty())
-    if (const char* env = std::getenv("GHAST_CONTENT_DIR")) dir = env;
-  if (dir.empty()) dir = "content";
-  return dir;
-}
-
 bool ValidLayer(int layer) {
   return layer >= 0 && layer < PhysicsLayers::kLayerCount;
 }
@@ -77,7 +69,7 @@ PhysicsLayers::PhysicsLayers() {
 
 PhysicsLayers::PhysicsLayers(World& world) {
   SetDefaults();
-  LoadFromDirectory(ContentFolder(world));
+  LoadFromDirectory(ContentDirectory::Root(world));
 }
 
 const PhysicsLayers& PhysicsLayers::Current() {

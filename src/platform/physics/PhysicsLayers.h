@@ -17,7 +17,7 @@ class World;
 
 // The project's 32 physics layers by name, the matrix of which layer pairs meet, and the tags
 // the game compares. Read once per world from content/layers.json and content/tags.json (the
-// world's content folder, else $GHAST_CONTENT_DIR, else ./content); a missing file gives the
+// content folder of ContentDirectory::Root); a missing file gives the
 // built-in table with a warning, a bad one an engine error naming the file, then the built-ins.
 class PhysicsLayers final : public WorldSystem {
  public:
