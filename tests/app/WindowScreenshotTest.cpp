@@ -10,20 +10,7 @@
 
 #include <fmt/format.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/content/PngFile.h"
 
 #include "RenderTestScene.h"
 #include "support/TestWorld.h"
@@ -105,11 +92,8 @@ TEST_P(WindowScreenshotTest, ShowsTheLevelWithTheHealthBarWhereTheHudPutsIt) {
   ASSERT_TRUE(std::filesystem::exists(png)) << log;
 
   Png shot;
-  int channels = 0;
-  unsigned char* pixels = stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 4);
-  ASSERT_NE(pixels, nullptr);
-  shot.rgba.assign(pixels, pixels + static_cast<std::size_t>(shot.width) * shot.height * 4);
-  stbi_image_free(pixels);
+  std::string problem;
+  ASSERT_TRUE(PngFile::Read(png, shot.width, shot.height, shot.rgba, problem)) << problem;
   ASSERT_EQ(shot.width, c.width);
   ASSERT_EQ(shot.height, c.height);
 

@@ -6,6 +6,7 @@ list(APPEND GHAST_PLATFORM_SOURCES
   platform/content/Instantiate.cpp
   platform/content/ObjectFileReader.cpp
   platform/content/ObjectFileWriter.cpp
+  platform/content/PngFile.cpp
   platform/content/SceneList.cpp
   platform/content/Template.cpp
 )

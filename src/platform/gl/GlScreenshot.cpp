@@ -4,9 +4,7 @@
 
 #include <epoxy/gl.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBIW_WINDOWS_UTF8
-#include <stb_image_write.h>
+#include "platform/content/PngFile.h"
 
 namespace ghast {
 
@@ -26,20 +24,10 @@ std::vector<std::uint8_t> GlScreenshot::ReadBackBuffer(int width, int height) {
 
 bool GlScreenshot::WritePng(const std::filesystem::path& file, int width, int height,
                             const std::vector<std::uint8_t>& rgba, std::string& error) {
-  if (rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-    error = "screenshot " + file.string() + ": the picture is not " + std::to_string(width) + "x" +
-            std::to_string(height);
-    return false;
-  }
-  if (file.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-  }
-  if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "screenshot " + file.string() + ": cannot be written";
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (PngFile::Write(file, width, height, rgba, reason)) return true;
+  error = "screenshot " + file.string() + ": " + reason;
+  return false;
 }
 
 }  // namespace ghast

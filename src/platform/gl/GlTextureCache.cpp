@@ -5,22 +5,8 @@
 
 #include <fmt/format.h>
 
-// The UI's sprite reader keeps its stb_image private; the drawing builds its own, PNG only.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
+#include "platform/content/PngFile.h"
 #include "platform/core/Log.h"
 
 namespace ghast {
@@ -44,19 +30,20 @@ GLuint GlTextureCache::Get(const std::filesystem::path& file) {
   const std::string key = file.string();
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(key.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    Log::EngineError(fmt::format("gl: texture {} cannot be read: {}", key, stbi_failure_reason()));
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  std::string reason;
+  if (!PngFile::Read(file, w, h, pixels, reason)) {
+    Log::EngineError(fmt::format("gl: texture {} cannot be read: {}", key, reason));
     textures_.emplace(key, white_);
     return white_;
   }
-  std::vector<unsigned char> flipped(static_cast<std::size_t>(w) * h * 4);
+  // GL's rows run bottom up.
+  std::vector<unsigned char> flipped(pixels.size());
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
     std::memcpy(flipped.data() + static_cast<std::size_t>(h - 1 - y) * row,
-                pixels + static_cast<std::size_t>(y) * row, row);
-  stbi_image_free(pixels);
+                pixels.data() + static_cast<std::size_t>(y) * row, row);
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);

@@ -3,26 +3,11 @@
 #include <map>
 
 #include "platform/content/AssetCache.h"
+#include "platform/content/PngFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/reflection/AssetLoaders.h"
 
-// Only the header reader is used here; the functions stay private to this file so that another
-// part of the host may build stb_image for itself.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace ghast {
 
@@ -58,15 +43,10 @@ std::shared_ptr<Sprite> Sprite::Read(const std::filesystem::path& file, std::str
 bool Sprite::TryReadHeader(std::string& reason) const {
   if (!headerRead_) {
     headerRead_ = true;
-    int channels = 0;
-    valid_ = stbi_info(file_.string().c_str(), &width_, &height_, &channels) != 0;
-    if (!valid_) width_ = height_ = 0;
+    valid_ = PngFile::ReadSize(file_, width_, height_, headerProblem_);
   }
-  if (valid_) return true;
-  const char* why = stbi_failure_reason();
-  reason = std::filesystem::exists(file_) ? std::string(why ? why : "not a PNG")
-                                          : std::string("no such file");
-  return false;
+  if (!valid_) reason = headerProblem_;
+  return valid_;
 }
 
 void Sprite::ReadHeader() const {

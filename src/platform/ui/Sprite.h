@@ -53,6 +53,7 @@ class Sprite {
   mutable bool valid_ = false;
   mutable int width_ = 0;
   mutable int height_ = 0;
+  mutable std::string headerProblem_;
 };
 
 }  // namespace ghast

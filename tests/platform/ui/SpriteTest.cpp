@@ -5,25 +5,18 @@
 
 #include "UiFixture.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/content/PngFile.h"
 
 namespace ghast::testing {
 namespace {
 
 std::filesystem::path WritePng(const std::filesystem::path& dir, const char* name, int w, int h) {
-  const std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 255);
   const auto path = dir / name;
-  EXPECT_NE(stbi_write_png(path.string().c_str(), w, h, 4, pixels.data(), w * 4), 0);
+  std::string problem;
+  EXPECT_TRUE(PngFile::Write(path, w, h,
+                             std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255),
+                             problem))
+      << problem;
   return path;
 }
 

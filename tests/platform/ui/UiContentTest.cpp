@@ -13,17 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/content/PngFile.h"
 
 namespace ghast::testing {
 
@@ -55,10 +45,10 @@ class MenuContent {
     std::filesystem::create_directories(dir_.path() / "ui");
     std::filesystem::create_directories(dir_.path() / "fonts");
     std::filesystem::create_directories(dir_.path() / "scenes");
-    const std::vector<unsigned char> pixels(8 * 4 * 4, 255);
-    EXPECT_NE(stbi_write_png((dir_.path() / "ui/panel.png").string().c_str(), 8, 4, 4,
-                             pixels.data(), 8 * 4),
-              0);
+    std::string problem;
+    EXPECT_TRUE(PngFile::Write(dir_.path() / "ui/panel.png", 8, 4,
+                               std::vector<std::uint8_t>(8 * 4 * 4, 255), problem))
+        << problem;
     Write("ui/broken.png", "not a picture");
     Write("fonts/Title.ttf", std::string("\0\1\0\0 glyphs follow", 19));
     Write("fonts/Broken.ttf", "<html>not a font</html>");
