@@ -215,17 +215,33 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::ActivateTree(SceneObject& o) {
+  SceneObject* root = &o;
+  ActivateTrees(std::span<SceneObject* const>(&root, 1));
+}
+
+void World::MarkTreeActive(SceneObject& o, std::vector<SceneObject*>& order) {
   if (!o.activeSelf_ || o.activeInHierarchy_ || !o.IsAlive()) return;
   o.activeInHierarchy_ = true;
-  for (Component* c : Snapshot(o.components_)) {
-    // A callback may have deactivated or destroyed the object: the rest waits.
-    if (!o.activeInHierarchy_ || !o.IsAlive()) return;
-    if (c->IsAlive()) CreateAndEnable(*c);
-  }
-  const std::vector<Transform*> kids = o.transform_->children_;
-  for (Transform* kid : kids) {
-    if (!o.activeInHierarchy_ || !o.IsAlive()) return;
-    if (kid->IsAlive() && kid->parent_ == o.transform_) ActivateTree(kid->sceneObject());
+  order.push_back(&o);
+  for (Transform* kid : o.transform_->children_)
+    if (kid->IsAlive() && kid->parent_ == o.transform_) MarkTreeActive(kid->sceneObject(), order);
+}
+
+void World::ActivateTrees(std::span<SceneObject* const> roots) {
+  std::vector<SceneObject*> order;
+  for (SceneObject* root : roots) MarkTreeActive(*root, order);
+  // Ids, not pointers: a callback may destroy objects further down the list.
+  std::vector<ObjectId> ids;
+  ids.reserve(order.size());
+  for (SceneObject* o : order) ids.push_back(o->id());
+  for (ObjectId id : ids) {
+    auto* o = static_cast<SceneObject*>(Object::Resolve(id));
+    // A callback may have deactivated or destroyed it: it is created when it next activates.
+    if (!o || !o->activeInHierarchy_) continue;
+    for (Component* c : Snapshot(o->components_)) {
+      if (!o->activeInHierarchy_ || !o->IsAlive()) break;
+      if (c->IsAlive()) CreateAndEnable(*c);
+    }
   }
 }
 
@@ -388,16 +404,25 @@ SceneObject& World::CreateObjectUnderConstruction(std::string name, Scene& scene
 }
 
 void World::FinishConstruction(SceneObject& root) {
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    o->constructing_ = false;
-    for (Transform* kid : o->transform_->children_) stack.push_back(&kid->sceneObject());
+  SceneObject* one = &root;
+  FinishConstruction(std::span<SceneObject* const>(&one, 1));
+}
+
+void World::FinishConstruction(std::span<SceneObject* const> roots) {
+  std::vector<SceneObject*> ready;
+  for (SceneObject* root : roots) {
+    if (!root->IsAlive()) continue;
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      o->constructing_ = false;
+      for (Transform* kid : o->transform_->children_) stack.push_back(&kid->sceneObject());
+    }
+    const Transform* parent = root->transform_->parent_;
+    if (!parent || parent->sceneObject().activeInHierarchy_) ready.push_back(root);
   }
-  const Transform* parent = root.transform_->parent_;
-  if (parent && !parent->sceneObject().activeInHierarchy_) return;
-  ActivateTree(root);
+  ActivateTrees(ready);
 }
 
 void World::Destroy(Object* target, double delaySeconds) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -86,6 +87,10 @@ class World {
   // FinishConstruction runs the one creation rule over it and its descendants.
   SceneObject& CreateObjectUnderConstruction(std::string name, Scene& scene, bool activeSelf);
   void FinishConstruction(SceneObject& root);
+  // The same for all the roots of a loaded file at once: every object that becomes active is
+  // active (and found by name, tag and type) before the first OnCreate runs, so a component may
+  // look up any object of the file, before or after it, when it is created.
+  void FinishConstruction(std::span<SceneObject* const> roots);
 
   // Queues the object (with its children) or a single component for destruction at the end of
   // the frame, or after `delaySeconds` of game time.
@@ -184,7 +189,11 @@ class World {
   void CreateAndEnable(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
+  // Activation in two passes: the whole tree becomes active first, then its components get
+  // OnCreate and OnEnable in hierarchy order, so a parent being created sees its children.
   void ActivateTree(SceneObject& root);
+  void ActivateTrees(std::span<SceneObject* const> roots);
+  void MarkTreeActive(SceneObject& o, std::vector<SceneObject*>& order);
   void DeactivateTree(SceneObject& root);
   void SetActive(SceneObject& object, bool active);
   void SetEnabled(Component& c, bool enabled);

@@ -55,6 +55,27 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForItsFirstActivation) {
               ElementsAre("OnCreate", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"));
 }
 
+// An inactive tree switched on: the parent being created already sees its children (found by
+// name, active), and one child switching off a later sibling keeps that sibling uncreated.
+TEST_F(LifecycleTest, ActivatingATreeMakesItActiveBeforeTheFirstCreation) {
+  SceneObject& parent = tw->CreateObject("P");
+  parent.SetActive(false);
+  SceneObject& first = tw->CreateObject("First", &parent.transform());
+  SceneObject& later = tw->CreateObject("Later", &parent.transform());
+  bool sawLater = false;
+  Record(parent, journal)->onCreate = [&](Recorder&) {
+    sawLater = tw->Find("Later") == &later && later.activeInHierarchy();
+  };
+  Record(first, journal)->onCreate = [&](Recorder&) { later.SetActive(false); };
+  Record(later, journal);
+  parent.SetActive(true);
+  EXPECT_TRUE(sawLater);
+  EXPECT_THAT(journal.lines, ElementsAre("P:OnCreate@0", "P:OnEnable@0", "First:OnCreate@0",
+                                         "First:OnEnable@0"));
+  later.SetActive(true);
+  EXPECT_THAT(journal.CallsOf("Later"), ElementsAre("OnCreate", "OnEnable"));
+}
+
 TEST_F(LifecycleTest, ReactivationCountsEnableEachTimeAndCreatesOnce) {
   SceneObject& o = tw->CreateObject("A");
   Record(o, journal);
