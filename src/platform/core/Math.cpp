@@ -81,4 +81,25 @@ float InverseLerp(float a, float b, float v) {
   return Clamp01((v - a) / (b - a));
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
+  if (deltaTime <= 0.0f) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  // The spring's exact decay exp(-omega dt), by its Pade approximation.
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float maxChange = maxSpeed * smoothTime;
+  const float change = std::clamp(current - target, -maxChange, maxChange);
+  const float reachable = current - change;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  float output = reachable + (change + temp) * decay;
+  if ((target - current > 0.0f) == (output > target)) {
+    output = target;
+    velocity = 0.0f;
+  }
+  return output;
+}
+
 }  // namespace ghast

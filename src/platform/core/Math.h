@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,5 +38,10 @@ float MoveTowards(float current, float target, float maxDelta);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
 float Clamp01(float v);
 float InverseLerp(float a, float b, float v);
+// Follows `target` like a critically damped spring: `smoothTime` is roughly the time it takes
+// to get there, `velocity` is the speed kept between calls (one per smoothed value), at most
+// `maxSpeed`. Never overshoots the target.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed = std::numeric_limits<float>::infinity());
 
 }  // namespace ghast

@@ -16,6 +16,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/KeyCode.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/reflection/AssetRef.h"
 #include "platform/reflection/DataAsset.h"
 #include "platform/reflection/Json.h"
@@ -28,8 +29,8 @@ namespace ghast {
 // How one C++ field type is written to and read from JSON. Read reports a bad value to the
 // context and leaves the field as it was (its default); it never throws. Supported: bool, int,
 // float, double, std::string, Vector2/3/4, Quaternion (Euler degrees), Color, AnimationCurve,
-// KeyCode, registered enums, Ref<SceneObject>, Ref<component>, Ref<data asset>, AssetRef<T>, registered
-// records, bound events, and std::vector of any of these.
+// KeyCode, LayerMask, registered enums, Ref<SceneObject>, Ref<component>, Ref<data asset>,
+// AssetRef<T>, registered records, bound events, and std::vector of any of these.
 template <class T, class Enable = void>
 struct FieldTraits;
 
@@ -71,6 +72,8 @@ template <>
 struct HasOwnTraits<Color> : std::true_type {};
 template <>
 struct HasOwnTraits<AnimationCurve> : std::true_type {};
+template <>
+struct HasOwnTraits<LayerMask> : std::true_type {};
 
 template <class T>
 bool AcceptsComponent(const Component& c) {
@@ -388,6 +391,47 @@ struct FieldTraits<KeyCode> {
     } else {
       ctx.Error(std::string("expected a key code or key name, found ") + DescribeJsonKind(j));
     }
+  }
+};
+
+// Layer masks are stored as their bits (-1: every layer, as cameras' culling masks are) and also
+// read as a list of layer names or numbers (["Default", "Zombie", 15]); names resolve through the
+// current world's layer table.
+template <>
+struct FieldTraits<LayerMask> {
+  static std::string KindName() { return "layer mask"; }
+  static Json Write(const LayerMask& mask, WriteContext&) {
+    return static_cast<std::int32_t>(mask.value);
+  }
+  static void Read(LayerMask& mask, const Json& j, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+      const long long bits = j.get<long long>();
+      if (bits < std::numeric_limits<std::int32_t>::min() || bits > 0xffffffffLL)
+        ctx.Error("layer mask out of range: " + j.dump());
+      else
+        mask.value = static_cast<std::uint32_t>(bits);
+      return;
+    }
+    if (!j.is_array()) {
+      ctx.Error(std::string("expected a layer mask (a number or a list of layers), found ") +
+                DescribeJsonKind(j));
+      return;
+    }
+    std::uint32_t bits = 0;
+    for (const Json& layer : j) {
+      int index = -1;
+      if (layer.is_string())
+        index = LayerMask::NameToLayer(layer.get<std::string>());
+      else if (layer.is_number_integer() && layer.get<long long>() >= 0 &&
+               layer.get<long long>() < 32)
+        index = static_cast<int>(layer.get<long long>());
+      if (index < 0) {
+        ctx.Error("no layer " + layer.dump());
+        return;
+      }
+      bits |= 1u << index;
+    }
+    mask.value = bits;
   }
 };
 

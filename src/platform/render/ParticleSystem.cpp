@@ -112,7 +112,10 @@ void ParticleSystem::Simulate(float dt) {
   }
   if (loop && duration > 0.0f && time_ >= startDelay + duration)
     time_ = startDelay + std::fmod(time_ - startDelay, static_cast<double>(duration));
-  if (!emitting_ && particles_.empty()) state_ = State::Stopped;
+  if (!emitting_ && particles_.empty()) {
+    state_ = State::Stopped;
+    if (stopAction == ParticleSystemStopAction::Destroy) world().Destroy(&sceneObject());
+  }
 }
 
 void ParticleSystem::OnEnable() {
@@ -129,6 +132,8 @@ GHAST_REGISTER_ENUM(ParticleSystemShape,
                     {{"Cone", ParticleSystemShape::Cone}, {"Sphere", ParticleSystemShape::Sphere}});
 GHAST_REGISTER_ENUM(ParticleSimulationSpace, {{"Local", ParticleSimulationSpace::Local},
                                               {"World", ParticleSimulationSpace::World}});
+GHAST_REGISTER_ENUM(ParticleSystemStopAction, {{"None", ParticleSystemStopAction::None},
+                                               {"Destroy", ParticleSystemStopAction::Destroy}});
 
 GHAST_REGISTER_COMPONENT(ParticleSystem) {
   type.Field("duration", &ParticleSystem::duration);
@@ -148,6 +153,7 @@ GHAST_REGISTER_COMPONENT(ParticleSystem) {
   type.Field("simulationSpace", &ParticleSystem::simulationSpace);
   type.Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
   type.Field("material", &ParticleSystem::material);
+  type.Field("stopAction", &ParticleSystem::stopAction);
   type.Method("Play", &ParticleSystem::Play);
   type.Method("Pause", &ParticleSystem::Pause);
   type.Method("Clear", &ParticleSystem::Clear);

@@ -12,6 +12,9 @@ namespace ghast {
 
 enum class ParticleSystemShape { Cone, Sphere };
 enum class ParticleSimulationSpace { Local, World };
+// What a system that ends by itself (it does not loop and its last particle died) does then:
+// nothing, or destroy its object (one-off effects such as impacts, which nobody else removes).
+enum class ParticleSystemStopAction { None, Destroy };
 
 struct Particle {
   // In the system's space: relative to its transform when simulated locally, else the world.
@@ -58,6 +61,7 @@ class ParticleSystem final : public Component {
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
   bool useUnscaledTime = false;
   AssetRef<Material> material;
+  ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
 
   // With `withChildren`, the same call reaches every particle system below this object.
   void Play(bool withChildren = true);
