@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/AudioManager.h"
+#include "core/CoinManager.h"
 #include "core/LoadingScreenManager.h"
+#include "outcome/ScoreManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -71,9 +73,9 @@ TEST(SceneFlowTest, FirstLaunchShowsTheIntroAndLaterLaunchesTheMainMenu) {
   EXPECT_THAT(second.seen, ElementsAre("Boot", "Loading", "Main Menu"));
 }
 
-// The boot scene brings the audio manager with the game mixer's five groups, and it stays for
-// the launch.
-TEST(SceneFlowTest, TheBootSceneRoutesTheFiveMixerGroupsOfTheGameMixer) {
+// The boot scene brings the persistent managers: the audio manager with the game mixer's five
+// groups, the wallet and the score keeper; they stay for the launch.
+TEST(SceneFlowTest, TheBootSceneBringsThePersistentManagers) {
   TempDir data;
   Launch launch(data.path());
   launch.tw().StepFrames(2);
@@ -90,9 +92,15 @@ TEST(SceneFlowTest, TheBootSceneRoutesTheFiveMixerGroupsOfTheGameMixer) {
     EXPECT_EQ((*group)->path(), path);
     EXPECT_EQ(&(*group)->audioMixer(), &audio->bgmMixer->audioMixer()) << "one mixer";
   }
+  CoinManager* wallet = CoinManager::Instance.get();
+  ScoreManager* score = ScoreManager::Instance.get();
+  ASSERT_NE(wallet, nullptr);
+  ASSERT_NE(score, nullptr);
   launch.RunUntil("Intro", 10.0);
   ASSERT_EQ(launch.seen.back(), "Intro");
   EXPECT_EQ(AudioManager::Instance.get(), audio);
+  EXPECT_EQ(CoinManager::Instance.get(), wallet);
+  EXPECT_EQ(ScoreManager::Instance.get(), score);
   EXPECT_NE(audio->envMixer.get(), nullptr);
 }
 

@@ -1,0 +1,191 @@
+#include "zombies/GhastZombieStateManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/ZombieCount.h"
+#include "outcome/ScoreManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflection/Registration.h"
+#include "platform/render/Renderer.h"
+#include "platform/routines/RoutineHandle.h"
+#include "zombies/ComponentsBelow.h"
+#include "zombies/SpawnHelper.h"
+
+namespace ghast {
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+  if (std::find(list.begin(), list.end(), Ref<T>(item)) == list.end()) list.emplace_back(item);
+}
+
+}  // namespace
+
+void GhastZombieStateManager::OnCreate() {
+  WireRecords();
+}
+
+void GhastZombieStateManager::OnEnable() {
+  WireRecords();
+}
+
+// Runs at creation and again at every enabling (the engine enables an object right after
+// creating it, so a zombie that starts active is wired twice). The body and collider lists are
+// gathered without repeats: a ragdoll body listed twice would be thrown twice as hard.
+void GhastZombieStateManager::WireRecords() {
+  SceneObject& self = sceneObject();
+  self.SetTag("GhastZombie");
+  NavMeshAgent* agent = self.GetComponent<NavMeshAgent>();
+  Animator* animator = self.GetComponent<Animator>();
+  Locomotion.GhastAgent = agent;
+  _animator = animator;
+  if (animator) animator->SetBool("LocomotionMirror", Locomotion.mirrorLocomotion);
+  idleBehaviour.Initialize(this, agent, animator);
+  patrolBehaviour.Initialize(this, agent, animator);
+  chaseBehaviour.Initialize(this, agent, animator);
+  attackBehaviour.Initialize(this, agent, animator);
+  eatingBehaviour.Initialize(this, agent, animator);
+  offmeshBehaviour.Initialize(this, agent, animator);
+  ZombieHealthStats.Initialize(this, agent, animator);
+  ZombieSFX.Initialize(&transform());
+  if (SpawnHelper* helper = self.GetComponent<SpawnHelper>()) {
+    chaseBehaviour.targetPosition = helper->Target;
+    AttachMinimapIcon();
+  }
+  for (Rigidbody* body : ComponentsBelow<Rigidbody>(self)) {
+    if (&body->sceneObject() == &self) continue;
+    AddOnce(AllChildRBodies, body);
+    body->isKinematic = true;
+    if (Collider* collider = body->GetComponent<Collider>()) collider->SetEnabled(false);
+  }
+  for (Collider* collider : ComponentsBelow<Collider>(self)) AddOnce(AllColliders, collider);
+}
+
+void GhastZombieStateManager::FixedUpdate() {
+  if (currentZombieState == ZombieStates::Die) return;
+  ZombieHealthStats.ZombieGotHit();
+  if (ZombieHealthStats.DisableMotion || ZombieHealthStats.cooldown) return;
+  // The state stays as it was last set (the zombie AI chooses it); its action runs here.
+  SetState();
+}
+
+void GhastZombieStateManager::SetState() {
+  switch (currentZombieState) {
+    case ZombieStates::Idle:
+      idleBehaviour.Idle();
+      break;
+    case ZombieStates::Patrolling:
+    case ZombieStates::Chasing:
+    case ZombieStates::Attacking:
+    case ZombieStates::Eating:
+      // The walking, chasing, swinging and feeding actions are the zombie AI's own.
+      break;
+    case ZombieStates::Hit:
+    case ZombieStates::Die:
+      break;
+  }
+}
+
+void GhastZombieStateManager::Die() {
+  if (currentZombieState == ZombieStates::Die) return;
+  Random& random = world().random();
+  if (ScoreManager* score = ScoreManager::Instance.get()) {
+    const long long points =
+        static_cast<long long>(ZombieHealthStats.Health) * random.Range(100, 205);
+    score->AddScore(static_cast<int>(std::clamp<long long>(points, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max())));
+  }
+  if (ZombieCount* kills = ZombieCount::Instance.get()) kills->AddZombieCount(1);
+  currentZombieState = ZombieStates::Die;
+  PlayKillVoiceLine();
+  DropCarriedItems(ZombieHealthStats.fadeDelay);
+  if (Animator* animator = _animator.get()) {
+    // A hit of the same frame must not pull the falling body back into a hit reaction.
+    animator->ResetTrigger("HitReaction");
+    animator->SetBool("DeathMirror", random.Value() < 0.5f);
+    animator->SetTrigger("Death");
+    animator->SetInteger("DeathID", ZombieHealthStats.DeathID);
+  }
+  // A zombie halfway over a link keeps the agent that carries it across.
+  if (!offmeshBehaviour.isTraversing)
+    if (NavMeshAgent* agent = Locomotion.GhastAgent.get()) world().Destroy(agent);
+  for (const Ref<Collider>& ref : AllColliders)
+    if (Collider* collider = ref.get()) collider->SetEnabled(false);
+  if (!GetComponent<ConfigurableJoint>())
+    if (Rigidbody* body = GetComponent<Rigidbody>()) world().Destroy(body);
+  if (Transform* marker = chaseBehaviour.lastPlayerPosition.get())
+    world().Destroy(&marker->sceneObject());
+  if (SpawnHelper* helper = GetComponent<SpawnHelper>()) helper->DetachFromWave();
+  if (ZombieHealthStats.fadeZombieMesh) StartFade();
+}
+
+void GhastZombieStateManager::PerformRagdollDeath(float force, const Vector3& pos, float radius) {
+  if (currentZombieState == ZombieStates::Die) return;
+  const bool fade = ZombieHealthStats.fadeZombieMesh;
+  ZombieHealthStats.fadeZombieMesh = false;
+  if (Animator* animator = _animator.get()) animator->SetEnabled(false);
+  Die();
+  for (const Ref<Rigidbody>& ref : AllChildRBodies) {
+    Rigidbody* body = ref.get();
+    if (!body) continue;
+    body->isKinematic = false;
+    body->AddExplosionForce(force, pos, radius);
+    if (Collider* collider = body->GetComponent<Collider>()) collider->SetEnabled(true);
+    body->sceneObject().SetTag("GhastZombie");
+  }
+  ZombieHealthStats.fadeZombieMesh = fade;
+  if (fade)
+    StartFade();
+  else
+    world().Destroy(this);
+}
+
+void GhastZombieStateManager::StartFade() {
+  if (const Material* fader = ZombieHealthStats.faderMaterial.get())
+    for (const Ref<Renderer>& ref : ZombieHealthStats.allRenderers)
+      if (Renderer* renderer = ref.get())
+        if (Material* material = renderer->material()) material->SetShader(fader->shader());
+  StartRoutine(ZombieHealthStats.FadeOnDeath());
+}
+
+// The player's voice lines belong to the shooter kit (gc_PlayerDialoguesManager): with its
+// manager live in the level, this is where it is asked for a kill line, PlayDialogueClip(Kills).
+void GhastZombieStateManager::PlayKillVoiceLine() {}
+
+// A zombie carrying an item dropper (DropItems) has it scatter its items here, Drop(delay), the
+// delay being the fade delay so the items pop up as the body goes.
+void GhastZombieStateManager::DropCarriedItems(float /*delay*/) {}
+
+// With the shooter kit's minimap in the level, a zombie released by a wave spawner is given its
+// marker here, AttachMinimapIconManually(own transform).
+void GhastZombieStateManager::AttachMinimapIcon() {}
+
+GHAST_REGISTER_ENUM(ZombieStates, {{"Idle", 0},
+                                   {"Patrolling", 1},
+                                   {"Chasing", 2},
+                                   {"Hit", 3},
+                                   {"Attacking", 4},
+                                   {"Eating", 5},
+                                   {"Die", 6}});
+
+GHAST_REGISTER_COMPONENT(GhastZombieStateManager) {
+  type.Field("currentZombieState", &GhastZombieStateManager::currentZombieState);
+  type.Field("Locomotion", &GhastZombieStateManager::Locomotion);
+  type.Field("idleBehaviour", &GhastZombieStateManager::idleBehaviour);
+  type.Field("patrolBehaviour", &GhastZombieStateManager::patrolBehaviour);
+  type.Field("chaseBehaviour", &GhastZombieStateManager::chaseBehaviour);
+  type.Field("attackBehaviour", &GhastZombieStateManager::attackBehaviour);
+  type.Field("eatingBehaviour", &GhastZombieStateManager::eatingBehaviour);
+  type.Field("offmeshBehaviour", &GhastZombieStateManager::offmeshBehaviour);
+  type.Field("ZombieHealthStats", &GhastZombieStateManager::ZombieHealthStats);
+  type.Field("ZombieSFX", &GhastZombieStateManager::ZombieSFX);
+  type.Method("Die", &GhastZombieStateManager::Die);
+}
+
+}  // namespace ghast
