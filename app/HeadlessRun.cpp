@@ -1,10 +1,13 @@
 #include "HeadlessRun.h"
 
 #include <chrono>
+#include <memory>
 
 #include <fmt/format.h>
 
+#include "Autoplayer.h"
 #include "RenderTestScene.h"
+#include "RunReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/content/ContentChecker.h"
@@ -22,8 +25,10 @@ int RunHeadless(const RunOptions& options) {
   worldOptions.headless = true;
   World world(worldOptions);
 
-  // Without a budget a headless run plays ten seconds of game time.
-  const double seconds = options.seconds.value_or(options.frames ? 0.0 : 10.0);
+  // Without a budget a headless run plays ten seconds of game time; a demo plays until the level
+  // ends, for at most fifteen minutes.
+  const double seconds =
+      options.seconds.value_or(options.frames ? 0.0 : (options.autoplay ? 900.0 : 10.0));
   const int frames = options.frames.value_or(0);
   Log::Message(fmt::format("ghast: headless run, seed {}", options.seed));
   // The first frame opens the starting scene (an unknown name is an engine error).
@@ -36,18 +41,30 @@ int RunHeadless(const RunOptions& options) {
       scenes.LoadScene(0);
   }
 
+  std::unique_ptr<Autoplayer> bot;
+  if (options.autoplay) bot = std::make_unique<Autoplayer>(world);
+  RunReport report(world);
+  // After the level ends the run goes on long enough to show the result screen fading in.
+  constexpr double kAfterTheEnd = 3.0;
+  double endedAt = -1.0;
+
   const auto start = std::chrono::steady_clock::now();
   const Scene* shown = nullptr;
   while (!world.quitRequested()) {
     if (frames > 0 && world.time().frameCount() >= frames) break;
     if (frames <= 0 && world.time().unscaledTime() >= seconds - 1e-9) break;
+    if (endedAt >= 0.0 && world.time().unscaledTime() >= endedAt + kAfterTheEnd) break;
+    if (bot) bot->Think();
     world.RunFrame();
+    report.Observe();
+    if (report.ended() && endedAt < 0.0) endedAt = world.time().unscaledTime();
     if (!world.scenes().empty() && &world.activeScene() != shown) {
       shown = &world.activeScene();
       Log::Message(fmt::format("ghast: scene '{}' (frame {})", shown->name(),
                                world.time().frameCount()));
     }
   }
+  Log::Message(report.Summary());
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Log::Message(fmt::format("ghast: {} frames, {:.2f} s simulated, {:.3f} s wall, {} engine errors",

@@ -15,6 +15,9 @@ struct RunOptions {
   std::filesystem::path dataDirectory;
   // The scene to start in, by name; empty: the first scene of the scene list.
   std::string scene;
+  // The bot plays the level through the input layer; the run ends a few seconds after the level
+  // is won or lost.
+  bool autoplay = false;
   // Window runs: the PNG written after the last frame, the window's size, vsync.
   std::filesystem::path screenshot;
   int windowWidth = 1280;

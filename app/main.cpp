@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   app.add_flag("--check-content", checkContent,
                "Check every content file and report each fault; exit 0 only when all are valid");
   app.add_option("--scene", options.scene, "Start in the scene of this name");
+  app.add_flag("--autoplay", options.autoplay,
+               "A bot plays the level through the input layer until it is won or lost");
   std::string screenshot, windowSize;
   app.add_option("--screenshot", screenshot,
                  "Write the last frame to this PNG and exit (needs a window; use with --frames)");
