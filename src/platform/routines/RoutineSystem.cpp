@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -156,6 +157,11 @@ void RoutineSystem::Finish(std::uint32_t index) {
   r.root = {};
   r.current = {};
   r.predicate = nullptr;
+  if (r.heap != HeapId::None) {
+    // Its entry stays in the heap; counted so that the heap is rebuilt once they pile up.
+    ++HeapOf(r.heap).stale;
+    r.heap = HeapId::None;
+  }
   if (++r.generation == 0) r.generation = 1;
   --liveRecords_;
   auto it = routinesByOwner_.find(Key(owner));
@@ -193,33 +199,40 @@ void RoutineSystem::Suspend(Routine::Handle frame, RoutineWait& wait) {
   if (!r.live || r.generation != p.generation || r.stopRequested) return;
   r.current = frame;
   const Time& time = world_.time();
-  WaitEntry e{p.record, r.generation, ++r.waitSerial, wait.kind, time.frameCount(), 0.0, {}};
+  const std::uint32_t serial = ++r.waitSerial;
+  const std::uint64_t sequence = ++lastSequence_;
+  // Built in place: an entry assembled on the stack and copied in would stall on its own
+  // stores, once per suspension.
+  auto file = [&](std::vector<WaitEntry>& list, double deadline, RoutineHandle other = {}) {
+    list.emplace_back(p.record, r.generation, serial, wait.kind, time.frameCount(), sequence,
+                      deadline, other);
+  };
   switch (wait.kind) {
     case RoutineWait::Kind::GameTime:
-      e.deadline = time.time() + std::max(0.0, wait.seconds);
-      frameWaits_.push_back(e);
+      r.heap = HeapId::GameTime;
+      file(gameTimeWaits_.entries, time.time() + std::max(0.0, wait.seconds));
+      SiftUpLast(gameTimeWaits_);
       break;
     case RoutineWait::Kind::RealTime:
-      e.deadline = time.realtimeSinceStartup() + std::max(0.0, wait.seconds);
-      frameWaits_.push_back(e);
+      r.heap = HeapId::RealTime;
+      file(realTimeWaits_.entries, time.realtimeSinceStartup() + std::max(0.0, wait.seconds));
+      SiftUpLast(realTimeWaits_);
       break;
     case RoutineWait::Kind::NextFrame:
-      frameWaits_.push_back(e);
+      file(frameWaits_, 0.0);
       break;
     case RoutineWait::Kind::Until:
       r.predicate = std::move(wait.predicate);
-      frameWaits_.push_back(e);
+      file(frameWaits_, 0.0);
       break;
     case RoutineWait::Kind::Routine:
-      e.other = wait.other;
-      frameWaits_.push_back(e);
+      file(frameWaits_, 0.0, wait.other);
       break;
     case RoutineWait::Kind::EndOfFrame:
-      endOfFrameWaits_.push_back(e);
+      file(endOfFrameWaits_, 0.0);
       break;
     case RoutineWait::Kind::FixedStep:
-      e.deadline = time.fixedTime();
-      fixedWaits_.push_back(e);
+      file(fixedWaits_, time.fixedTime());
       break;
   }
 }
@@ -235,10 +248,6 @@ bool RoutineSystem::IsDue(WaitEntry& e, FramePhase phase) {
   if (phase == FramePhase::FixedRoutines) return time.fixedTime() > e.deadline;
   if (e.frame >= time.frameCount()) return false;
   switch (e.kind) {
-    case RoutineWait::Kind::GameTime:
-      return time.time() + kDeadlineTolerance >= e.deadline;
-    case RoutineWait::Kind::RealTime:
-      return time.realtimeSinceStartup() + kDeadlineTolerance >= e.deadline;
     case RoutineWait::Kind::Until: {
       // Moved out while it runs: the predicate may stop this very routine, which clears the
       // record's copy.
@@ -254,13 +263,24 @@ bool RoutineSystem::IsDue(WaitEntry& e, FramePhase phase) {
   }
 }
 
-void RoutineSystem::RunWaits(std::vector<WaitEntry>& list, FramePhase phase) {
-  if (list.empty()) return;
+void RoutineSystem::RunWaits(std::vector<WaitEntry>& list, FramePhase phase,
+                             std::span<const WaitEntry> dueTimed) {
+  if (list.empty() && dueTimed.empty()) return;
   walking_.clear();
   walking_.swap(list);
   kept_.clear();
+  // The due timed waits (after Update only) are merged in by sequence, so that every routine
+  // resumes in the order it began waiting, whatever it waited for.
+  std::size_t timed = 0;
+  auto resumeTimedBefore = [&](std::uint64_t sequence) {
+    for (; timed < dueTimed.size() && dueTimed[timed].sequence < sequence; ++timed) {
+      const WaitEntry& e = dueTimed[timed];
+      if (IsCurrent(e)) Resume(e.record);  // unless a routine resumed before it stopped it
+    }
+  };
   for (std::size_t i = 0; i < walking_.size(); ++i) {
     WaitEntry e = walking_[i];
+    resumeTimedBefore(e.sequence);
     if (!IsCurrent(e)) continue;
     if (!IsDue(e, phase)) {
       kept_.push_back(e);
@@ -270,11 +290,70 @@ void RoutineSystem::RunWaits(std::vector<WaitEntry>& list, FramePhase phase) {
     records_[e.record].predicate = nullptr;
     Resume(e.record);
   }
-  // Waits begun during the walk came later than every kept one.
-  kept_.insert(kept_.end(), list.begin(), list.end());
-  list.swap(kept_);
-  kept_.clear();
+  resumeTimedBefore(std::numeric_limits<std::uint64_t>::max());
+  // Waits begun during the walk came later than every kept one. With none kept (routines
+  // waiting a frame each), the fresh list is the whole list already.
+  if (!kept_.empty()) {
+    kept_.insert(kept_.end(), list.begin(), list.end());
+    list.swap(kept_);
+    kept_.clear();
+  }
   walking_.clear();
+}
+
+// Earliest deadline on top; between equal deadlines, the wait begun first.
+bool RoutineSystem::Later(const WaitEntry& a, const WaitEntry& b) {
+  return a.deadline != b.deadline ? a.deadline > b.deadline : a.sequence > b.sequence;
+}
+
+void RoutineSystem::SiftUpLast(DeadlineHeap& heap) {
+  std::push_heap(heap.entries.begin(), heap.entries.end(), Later);
+}
+
+void RoutineSystem::TakeDue(DeadlineHeap& heap, double now) {
+  std::vector<WaitEntry>& h = heap.entries;
+  // Routines stopped while waiting left their entries behind; once they are the majority,
+  // drop them all at once rather than carry them (a long wait may never come up).
+  constexpr std::size_t kRebuildAt = 64;
+  if (heap.stale >= kRebuildAt && heap.stale * 2 > h.size()) {
+    std::erase_if(h, [&](const WaitEntry& e) { return !IsCurrent(e); });
+    std::make_heap(h.begin(), h.end(), Later);
+    heap.stale = 0;
+  }
+  const int frame = world_.time().frameCount();
+  while (!h.empty() && h.front().deadline <= now) {
+    std::pop_heap(h.begin(), h.end(), Later);
+    const WaitEntry e = h.back();
+    h.pop_back();
+    if (!IsCurrent(e)) {
+      if (heap.stale > 0) --heap.stale;
+      continue;
+    }
+    // Begun in this frame (a fixed step's game time lags the frame's): due from the next one.
+    if (e.frame >= frame) {
+      notYet_.push_back(e);
+      continue;
+    }
+    records_[e.record].heap = HeapId::None;
+    dueTimed_.push_back(e);
+  }
+  for (const WaitEntry& e : notYet_) {
+    h.push_back(e);
+    SiftUpLast(heap);
+  }
+  notYet_.clear();
+}
+
+void RoutineSystem::RunFrameWaits() {
+  const Time& time = world_.time();
+  dueTimed_.clear();
+  TakeDue(gameTimeWaits_, time.time() + kDeadlineTolerance);
+  TakeDue(realTimeWaits_, time.realtimeSinceStartup() + kDeadlineTolerance);
+  // Out of the heaps by deadline; resumed in the order they began.
+  std::sort(dueTimed_.begin(), dueTimed_.end(),
+            [](const WaitEntry& a, const WaitEntry& b) { return a.sequence < b.sequence; });
+  RunWaits(frameWaits_, FramePhase::AfterUpdate, dueTimed_);
+  dueTimed_.clear();
 }
 
 void RoutineSystem::RunPhase(FramePhase phase) {
@@ -283,7 +362,7 @@ void RoutineSystem::RunPhase(FramePhase phase) {
       RunWaits(fixedWaits_, phase);
       break;
     case FramePhase::AfterUpdate:
-      RunWaits(frameWaits_, phase);
+      RunFrameWaits();
       RunDelayedCalls();
       break;
     case FramePhase::EndOfFrame:
@@ -302,6 +381,8 @@ void RoutineSystem::OnComponentStopped(Component& component, StopReason reason) 
 void RoutineSystem::OnShutdown() {
   for (std::uint32_t i = 0; i < records_.size(); ++i)
     if (records_[i].live) StopRecord(i);
+  gameTimeWaits_ = {};
+  realTimeWaits_ = {};
   calls_.clear();
   callsByOwner_.clear();
 }

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +25,8 @@ class World;
 //
 // When routines resume: fixed-step waits in each fixed step after FixedUpdate; every other wait
 // after the frame's Update, in the order the routines began waiting; end-of-frame waits after
-// render. Due delayed calls run after the routines, earliest deadline first.
+// render. Due delayed calls run after the routines, earliest deadline first. Waits for game or
+// real time are kept by deadline, so a frame costs nothing for the routines not yet due.
 //
 // Lifetime: a component's routines stop when its object is deactivated and when it is
 // destroyed, not when the component is disabled. Its delayed calls stop only when it is
@@ -66,6 +68,7 @@ class RoutineSystem final : public WorldSystem {
   void Suspend(Routine::Handle frame, RoutineWait& wait);
 
  private:
+  enum class HeapId : std::uint8_t { None, GameTime, RealTime };
   struct Record {
     Routine::Handle root;
     std::coroutine_handle<> current;  // the innermost frame of the chain, resumed next
@@ -76,15 +79,27 @@ class RoutineSystem final : public WorldSystem {
     bool live = false;
     bool running = false;
     bool stopRequested = false;
+    // The deadline heap holding the current wait, if any (a stopped routine leaves its entry
+    // there).
+    HeapId heap = HeapId::None;
   };
   struct WaitEntry {
     std::uint32_t record;
     std::uint32_t generation;
     std::uint32_t serial;
     RoutineWait::Kind kind;
-    int frame;        // frame in which the wait began
+    int frame;  // frame in which the wait began
+    // Counts up with every wait begun in this system: orders waits by when they began.
+    std::uint64_t sequence;
     double deadline;  // game or real time; for a fixed-step wait, the fixed time it began at
     RoutineHandle other;
+  };
+  // Timed waits (game or real time) by deadline, earliest on top: a routine waiting for its
+  // deadline costs nothing per frame until it is due. Entries of stopped routines stay in the
+  // heap until they come up, or until they outnumber the live ones and the heap is rebuilt.
+  struct DeadlineHeap {
+    std::vector<WaitEntry> entries;
+    std::size_t stale = 0;
   };
   struct DelayedCall {
     ObjectId owner;
@@ -95,7 +110,19 @@ class RoutineSystem final : public WorldSystem {
     bool done;
   };
 
-  void RunWaits(std::vector<WaitEntry>& list, FramePhase phase);
+  // Resumes the due waits of `list` in order, merged by sequence with `dueTimed` (already due,
+  // in the order they began).
+  void RunWaits(std::vector<WaitEntry>& list, FramePhase phase,
+                std::span<const WaitEntry> dueTimed = {});
+  void RunFrameWaits();
+  // Moves the heap's due entries of live waits to dueTimed_.
+  void TakeDue(DeadlineHeap& heap, double now);
+  static bool Later(const WaitEntry& a, const WaitEntry& b);
+  // Restores the heap order after an entry was appended.
+  static void SiftUpLast(DeadlineHeap& heap);
+  DeadlineHeap& HeapOf(HeapId id) {
+    return id == HeapId::RealTime ? realTimeWaits_ : gameTimeWaits_;
+  }
   bool IsCurrent(const WaitEntry& e) const;
   bool IsDue(WaitEntry& e, FramePhase phase);
   void Resume(std::uint32_t index);
@@ -112,13 +139,20 @@ class RoutineSystem final : public WorldSystem {
   std::size_t liveRecords_ = 0;
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> routinesByOwner_;
 
-  // Waits in the order they began. A walk swaps its list out, so waits begun during the walk
-  // land in the fresh list and wait for the next walk.
+  std::uint64_t lastSequence_ = 0;
+  // Untimed waits in the order they began. A walk swaps its list out, so waits begun during the
+  // walk land in the fresh list and wait for the next walk.
   std::vector<WaitEntry> fixedWaits_;
-  std::vector<WaitEntry> frameWaits_;
+  std::vector<WaitEntry> frameWaits_;  // next frame, until, another routine
   std::vector<WaitEntry> endOfFrameWaits_;
   std::vector<WaitEntry> walking_;
   std::vector<WaitEntry> kept_;
+  DeadlineHeap gameTimeWaits_;
+  DeadlineHeap realTimeWaits_;
+  // The timed waits due in this frame's walk, in the order they began; and those taken out of
+  // a heap that turned out not due yet (begun in this very frame), to go back in.
+  std::vector<WaitEntry> dueTimed_;
+  std::vector<WaitEntry> notYet_;
 
   std::vector<DelayedCall> calls_;
   std::vector<DelayedCall> callsWalking_;

@@ -13,6 +13,8 @@ namespace {
 // The engine's tolerance for deadlines: thirty frames of 1/60 s finish a 0.5 s tween.
 constexpr double kTolerance = 1e-9;
 constexpr std::size_t kPrefetchAhead = 16;
+// A transform's local position, rotation and scale.
+constexpr std::size_t kTransformLocalBytes = 2 * sizeof(Vector3) + sizeof(Quaternion);
 
 struct LiveManager {
   std::uint32_t serial;
@@ -28,6 +30,23 @@ std::uint32_t NextSerial() {
   static std::uint32_t last = 0;
   if (++last == 0) last = 1;
   return last;
+}
+
+// The vector with one axis replaced, built in registers: a float written into a vector in memory
+// just before the transform reads it whole would stall the store buffer.
+Vector3 WithAxis(Vector3 v, int axis, float value) {
+  switch (axis) {
+    case 0:
+      v.x = value;
+      break;
+    case 1:
+      v.y = value;
+      break;
+    default:
+      v.z = value;
+      break;
+  }
+  return v;
 }
 
 Vector4 Mix(const Vector4& from, const Vector4& to, float progress) {
@@ -60,36 +79,42 @@ TweenManager* TweenManager::FromSerial(std::uint32_t serial) {
   return nullptr;
 }
 
-TweenBuilder TweenManager::Create(TweenState state) {
+TweenBuilder TweenManager::Create(TweenState state, TweenSetup setup) {
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<std::uint32_t>(tweens_.size());
-    tweens_.emplace_back();
+    index = slots_++;
+    if ((index >> kBlockBits) >= blocks_.size()) blocks_.push_back(std::make_unique<Block>());
   }
-  TweenState& t = tweens_[index];
-  const std::uint32_t generation = t.generation;
+  TweenState& t = State(index);
   t = std::move(state);
-  t.generation = generation;
   t.alive = true;
   t.committed = false;
   t.started = false;
   t.elapsed = 0.0;
   t.createdFrame = world_.time().frameCount();
+  TweenSetup& s = Setup(index);
+  const std::uint32_t generation = s.generation;
+  s = std::move(setup);
+  s.generation = generation;
   order_.push_back(index);
   return TweenBuilder(Tweener(serial_, index, generation));
 }
 
 TweenManager::TweenState* TweenManager::Find(const Tweener& h) {
-  if (h.manager_ != serial_ || h.index_ >= tweens_.size()) return nullptr;
-  TweenState& t = tweens_[h.index_];
-  return t.alive && t.generation == h.generation_ ? &t : nullptr;
+  if (h.manager_ != serial_ || h.index_ >= slots_) return nullptr;
+  TweenState& t = State(h.index_);
+  return t.alive && Setup(h.index_).generation == h.generation_ ? &t : nullptr;
 }
 
 const TweenManager::TweenState* TweenManager::Find(const Tweener& h) const {
   return const_cast<TweenManager*>(this)->Find(h);
+}
+
+TweenManager::TweenSetup* TweenManager::FindSetup(const Tweener& h) {
+  return Find(h) ? &Setup(h.index_) : nullptr;
 }
 
 void TweenManager::Commit(const Tweener& h) {
@@ -97,20 +122,22 @@ void TweenManager::Commit(const Tweener& h) {
   if (!t || t->committed) return;
   t->committed = true;
   if (t->delay > 0.0) return;
-  Begin(*t);
+  Begin(h.index_);
   if (t->duration <= 0.0 && !t->paused) Finish(h.index_, true);
 }
 
-void TweenManager::Begin(TweenState& t) {
+void TweenManager::Begin(std::uint32_t index) {
+  TweenState& t = State(index);
   if (t.started) return;
   t.started = true;
-  if (!t.hasFrom) t.from = Read(t);
-  t.to = t.relative ? t.from + t.end : t.end;
+  const TweenSetup& setup = Setup(index);
+  if (!setup.hasFrom) t.from = Read(index);
+  t.to = setup.relative ? t.from + setup.end : setup.end;
 }
 
-double TweenManager::TotalDuration(const TweenState& t) const {
+double TweenManager::TotalDuration(const TweenState& t) {
   if (t.loops < 0) return INFINITY;
-  return t.duration * std::max(1, t.loops);
+  return static_cast<double>(t.duration) * std::max(1, t.loops);
 }
 
 Vector4 TweenManager::ValueAt(const TweenState& t, double seconds) const {
@@ -138,7 +165,9 @@ Vector4 TweenManager::ValueAt(const TweenState& t, double seconds) const {
   return Mix(t.from, t.to, eased);
 }
 
-Vector4 TweenManager::Read(const TweenState& t) const {
+Vector4 TweenManager::Read(std::uint32_t index) {
+  const TweenState& t = State(index);
+  const TweenSetup& setup = Setup(index);
   switch (t.property) {
     case TweenProperty::LocalPosition:
     case TweenProperty::LocalPositionAxis:
@@ -155,62 +184,59 @@ Vector4 TweenManager::Read(const TweenState& t) const {
       return Vector4(v, 0.0f);
     }
     case TweenProperty::Float:
-      return Vector4(t.extras && t.extras->getFloat ? t.extras->getFloat() : 0.0f, 0, 0, 0);
+      return Vector4(setup.getFloat ? setup.getFloat() : 0.0f, 0, 0, 0);
     case TweenProperty::Value:
-      return t.extras && t.extras->get ? t.extras->get() : Vector4(0.0f);
+      return setup.get ? setup.get() : Vector4(0.0f);
   }
   return Vector4(0.0f);
 }
 
-bool TweenManager::Write(TweenState& t, const Vector4& value) {
-  if (t.hasTarget && !Object::Resolve(t.target)) return false;
+bool TweenManager::Write(std::uint32_t index, Object* target, const Vector4& value) {
+  TweenState& t = State(index);
+  if (t.hasTarget && !target) return false;
   switch (t.property) {
     case TweenProperty::LocalPosition:
     case TweenProperty::LocalPositionAxis: {
-      auto* tr = static_cast<Transform*>(Object::Resolve(t.target));
-      Vector3 p = tr->localPosition();
-      if (t.property == TweenProperty::LocalPositionAxis)
-        p[t.axis] = value.x;
-      else
-        p = Vector3(value);
-      tr->SetLocalPosition(p);
+      auto* tr = static_cast<Transform*>(target);
+      tr->SetLocalPosition(t.property == TweenProperty::LocalPositionAxis
+                               ? WithAxis(tr->localPosition(), t.axis, value.x)
+                               : Vector3(value));
       break;
     }
     case TweenProperty::LocalScale:
     case TweenProperty::LocalScaleAxis: {
-      auto* tr = static_cast<Transform*>(Object::Resolve(t.target));
-      Vector3 s = tr->localScale();
-      if (t.property == TweenProperty::LocalScaleAxis)
-        s[t.axis] = value.x;
-      else
-        s = Vector3(value);
-      tr->SetLocalScale(s);
+      auto* tr = static_cast<Transform*>(target);
+      tr->SetLocalScale(t.property == TweenProperty::LocalScaleAxis
+                            ? WithAxis(tr->localScale(), t.axis, value.x)
+                            : Vector3(value));
       break;
     }
     case TweenProperty::Float:
       if (t.setFloat) t.setFloat(value.x);
       break;
-    case TweenProperty::Value:
-      if (t.extras && t.extras->set) t.extras->set(value);
+    case TweenProperty::Value: {
+      const TweenSetup& setup = Setup(index);
+      if (setup.set) setup.set(value);
       break;
+    }
   }
   return true;
 }
 
 void TweenManager::Finish(std::uint32_t index, bool complete) {
-  TweenState& t = tweens_[index];
+  TweenState& t = State(index);
   if (!t.alive) return;
   t.alive = false;
-  if (++t.generation == 0) t.generation = 1;
+  TweenSetup& setup = Setup(index);
+  if (++setup.generation == 0) setup.generation = 1;
   ++finishedSinceCompact_;
-  std::function<void()> action;
-  if (t.extras) action = std::exchange(t.extras->onComplete, nullptr);
+  std::function<void()> action = std::exchange(setup.onComplete, nullptr);
   if (!complete) return;
   if (t.hasTarget && !Object::Resolve(t.target)) return;
-  Begin(t);
+  Begin(index);
   // Infinite loops complete on the end value of a forward loop.
   const double at = t.loops < 0 ? t.duration : TotalDuration(t);
-  if (!Write(t, ValueAt(t, at))) return;
+  if (!Write(index, TargetOf(t), ValueAt(t, at))) return;
   if (action) action();
 }
 
@@ -222,10 +248,10 @@ void TweenManager::Goto(const Tweener& h, double seconds) {
   TweenState* t = Find(h);
   if (!t) return;
   t->delay = 0.0;
-  Begin(*t);
+  Begin(h.index_);
   const double total = TotalDuration(*t);
   t->elapsed = std::clamp(seconds, 0.0, total);
-  if (!Write(*t, ValueAt(*t, t->elapsed))) Finish(h.index_, false);
+  if (!Write(h.index_, TargetOf(*t), ValueAt(*t, t->elapsed))) Finish(h.index_, false);
 }
 
 int TweenManager::KillTarget(ObjectId target, bool complete) {
@@ -234,7 +260,7 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
   const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t index = order_[i];
-    const TweenState& t = tweens_[index];
+    const TweenState& t = State(index);
     if (!t.alive || !t.hasTarget || t.target != target) continue;
     Finish(index, complete);
     ++killed;
@@ -244,31 +270,33 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
 
 bool TweenManager::IsTweening(ObjectId target) const {
   return std::any_of(order_.begin(), order_.end(), [&](std::uint32_t i) {
-    const TweenState& t = tweens_[i];
+    const TweenState& t = State(i);
     return t.alive && t.hasTarget && t.target == target;
   });
 }
 
 std::size_t TweenManager::activeCount() const {
-  return static_cast<std::size_t>(std::count_if(order_.begin(), order_.end(),
-                                                [&](std::uint32_t i) { return tweens_[i].alive; }));
+  return static_cast<std::size_t>(
+      std::count_if(order_.begin(), order_.end(), [&](std::uint32_t i) { return State(i).alive; }));
 }
 
-void TweenManager::Advance(std::uint32_t index, double dt) {
-  TweenState& t = tweens_[index];
+void TweenManager::Advance(std::uint32_t index, Object* target, double dt) {
+  TweenState& t = State(index);
   if (t.delay > 0.0) {
     t.delay -= dt;
     if (t.delay > kTolerance) return;
     dt = std::max(0.0, -t.delay);  // what is left of the frame after the delay
     t.delay = 0.0;
-    Begin(t);
+    Begin(index);
+    // Taking the start value may have run a getter, which may have done anything.
+    target = TargetOf(t);
   }
   t.elapsed += dt;
   if (t.elapsed + kTolerance >= TotalDuration(t)) {
     Finish(index, true);
     return;
   }
-  if (!Write(t, ValueAt(t, t.elapsed))) Finish(index, false);
+  if (!Write(index, target, ValueAt(t, t.elapsed))) Finish(index, false);
 }
 
 void TweenManager::RunPhase(FramePhase phase) {
@@ -282,27 +310,41 @@ void TweenManager::RunPhase(FramePhase phase) {
   // Tweens made while this walk runs are appended past `n` and move from the next frame.
   const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // Tweens and their targets are spread over memory; thousands of them per frame are bound
-    // by cache misses, so fetch a few tweens ahead (their state, then their target).
-    if (i + kPrefetchAhead < n) __builtin_prefetch(&tweens_[order_[i + kPrefetchAhead]]);
+    // Thousands of tweens per frame are bound by memory, their targets most of all (spread
+    // over the heap): fetch a few tweens ahead, then the targets of the nearer ones.
+    if (i + kPrefetchAhead < n) {
+      const auto* ahead = reinterpret_cast<const char*>(&State(order_[i + kPrefetchAhead]));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     if (i + kPrefetchAhead / 2 < n) {
-      const TweenState& ahead = tweens_[order_[i + kPrefetchAhead / 2]];
-      if (ahead.hasTarget) {
-        // A transform's local values lie past its object header: the first two lines.
-        const auto* target = reinterpret_cast<const char*>(Object::Resolve(ahead.target));
-        __builtin_prefetch(target);
-        __builtin_prefetch(target + 64);
+      const TweenState& ahead = State(order_[i + kPrefetchAhead / 2]);
+      if (const auto* target = static_cast<const char*>(ahead.targetHint)) {
+        if (ahead.property == TweenProperty::Float || ahead.property == TweenProperty::Value) {
+          // A setter writes into its component, most likely near its start.
+          __builtin_prefetch(target);
+          __builtin_prefetch(target + 64);
+        } else {
+          // A transform's local values follow its component header, and the dirty flag a
+          // write reads sits at its end.
+          const char* local = target + sizeof(Component);
+          __builtin_prefetch(local);
+          __builtin_prefetch(local + kTransformLocalBytes - 1);
+          __builtin_prefetch(target + sizeof(Transform) - 1);
+        }
       }
     }
     const std::uint32_t index = order_[i];
-    TweenState& t = tweens_[index];
+    TweenState& t = State(index);
     if (!t.alive) continue;
-    if (t.hasTarget && !Object::Resolve(t.target)) {
+    Object* target = TargetOf(t);
+    if (t.hasTarget && !target) {
       Finish(index, false);
       continue;
     }
+    t.targetHint = target;
     if (t.paused || !t.committed || t.createdFrame == frame) continue;
-    Advance(index, t.unscaled ? unscaledDt : dt);
+    Advance(index, target, t.unscaled ? unscaledDt : dt);
   }
   Compact();
 }
@@ -312,12 +354,12 @@ void TweenManager::Compact() {
   finishedSinceCompact_ = 0;
   orderKept_.clear();
   for (std::uint32_t index : order_) {
-    if (tweens_[index].alive) {
+    if (State(index).alive) {
       orderKept_.push_back(index);
     } else {
-      TweenState& t = tweens_[index];
-      t.setFloat = nullptr;
-      t.extras.reset();
+      State(index).setFloat = nullptr;
+      TweenSetup& setup = Setup(index);
+      setup = TweenSetup{.generation = setup.generation};
       free_.push_back(index);
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,27 +34,22 @@ enum class TweenProperty : std::uint8_t {
 // dropped without a word, its completion action never runs.
 class TweenManager final : public WorldSystem {
  public:
-  // What a tween needs only now and then (the start, the end): kept apart so that the walk
-  // over all tweens each frame reads little memory.
-  struct TweenExtras {
-    std::function<float()> getFloat;
-    std::function<Vector4()> get;
-    std::function<void(const Vector4&)> set;
-    std::function<void()> onComplete;
-  };
-  // Everything one tween knows; values are held as four floats (a float uses x, a position xyz,
-  // a colour rgba).
-  struct TweenState {
+  // What the frame's walk reads of one tween: two cache lines, kept apart from its set-up and
+  // most of its callbacks and side by side with the other tweens' (64 to a block), so that
+  // thousands of tweens cost little memory traffic per frame. Values are held as four floats
+  // (a float uses x, a position xyz, a colour rgba).
+  struct alignas(64) TweenState {
     ObjectId target;
-    double duration = 0.0;
     double delay = 0.0;
     double elapsed = 0.0;
+    // Where the target was at the last walk: only to fetch it into the cache ahead of its turn
+    // (fetching a stale address is harmless), so that the walk resolves each target once.
+    const void* targetHint = nullptr;
     Vector4 from{0.0f};
     Vector4 to{0.0f};
-    Vector4 end{0.0f};  // as given (before relative)
-    int loops = 1;      // -1: forever
+    float duration = 0.0f;  // seconds, as given (tweens are made with float durations)
+    int loops = 1;          // -1: forever
     int createdFrame = 0;
-    std::uint32_t generation = 1;
     float easeAmount = kEaseDefault;
     float easePeriod = kEaseDefault;
     Ease ease = kDefaultEase;
@@ -66,17 +60,22 @@ class TweenManager final : public WorldSystem {
     bool alive = false;
     bool committed = false;
     bool started = false;  // the start value has been taken
-    bool relative = false;
     bool unscaled = false;
     bool paused = false;
-    bool hasFrom = false;
     std::function<void(float)> setFloat;  // every frame for float tweens, so kept here
-    std::unique_ptr<TweenExtras> extras;
-
-    TweenExtras& Extras() {
-      if (!extras) extras = std::make_unique<TweenExtras>();
-      return *extras;
-    }
+  };
+  static_assert(sizeof(TweenState) == 128, "two cache lines per tween in the frame's walk");
+  // What a tween needs only now and then (at its start and end), and the setter of vector and
+  // colour tweens.
+  struct TweenSetup {
+    std::uint32_t generation = 1;
+    Vector4 end{0.0f};  // as given (before relative)
+    bool relative = false;
+    bool hasFrom = false;
+    std::function<float()> getFloat;
+    std::function<Vector4()> get;
+    std::function<void(const Vector4&)> set;
+    std::function<void()> onComplete;
   };
 
   explicit TweenManager(World& world);
@@ -90,9 +89,11 @@ class TweenManager final : public WorldSystem {
   static TweenBuilder InertBuilder() { return TweenBuilder(Tweener()); }
 
   // A new tween with its property, end value and duration set; the rest comes from the builder.
-  TweenBuilder Create(TweenState state);
+  TweenBuilder Create(TweenState state, TweenSetup setup);
   TweenState* Find(const Tweener& handle);
   const TweenState* Find(const Tweener& handle) const;
+  // The set-up of the tween a handle names, or null.
+  TweenSetup* FindSetup(const Tweener& handle);
 
   void Commit(const Tweener& handle);
   void Kill(const Tweener& handle, bool complete);
@@ -106,21 +107,43 @@ class TweenManager final : public WorldSystem {
   void OnShutdown() override;
 
  private:
-  void Begin(TweenState& t);
+  // Slots in blocks that never move: user code (setters, completion actions) may make tweens
+  // while one is being advanced, and the one in hand must stay where it is.
+  static constexpr std::uint32_t kBlockBits = 6;
+  static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+  struct Block {
+    TweenState states[kBlockSize];
+    TweenSetup setups[kBlockSize];
+  };
+  TweenState& State(std::uint32_t index) {
+    return blocks_[index >> kBlockBits]->states[index & (kBlockSize - 1)];
+  }
+  const TweenState& State(std::uint32_t index) const {
+    return blocks_[index >> kBlockBits]->states[index & (kBlockSize - 1)];
+  }
+  TweenSetup& Setup(std::uint32_t index) {
+    return blocks_[index >> kBlockBits]->setups[index & (kBlockSize - 1)];
+  }
+
+  void Begin(std::uint32_t index);
   Vector4 ValueAt(const TweenState& t, double seconds) const;
-  double TotalDuration(const TweenState& t) const;
-  Vector4 Read(const TweenState& t) const;
-  // False when the target is gone.
-  bool Write(TweenState& t, const Vector4& value);
+  static double TotalDuration(const TweenState& t);
+  Vector4 Read(std::uint32_t index);
+  // Writes through `target`, the tween's resolved target (null when it has none). False when
+  // the tween has a target and it is gone.
+  bool Write(std::uint32_t index, Object* target, const Vector4& value);
+  // The live target, or null; also null when the tween has none.
+  static Object* TargetOf(const TweenState& t) {
+    return t.hasTarget ? Object::Resolve(t.target) : nullptr;
+  }
   void Finish(std::uint32_t index, bool complete);
-  void Advance(std::uint32_t index, double dt);
+  void Advance(std::uint32_t index, Object* target, double dt);
   void Compact();
 
   World& world_;
   std::uint32_t serial_;
-  // A deque: user code (setters, completion actions) may make tweens while one is being
-  // advanced, and the one in hand must stay where it is.
-  std::deque<TweenState> tweens_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::uint32_t slots_ = 0;  // slots handed out so far
   std::vector<std::uint32_t> free_;
   // Live tweens in the order they were made (finished ones are removed after each frame).
   std::vector<std::uint32_t> order_;

@@ -183,6 +183,92 @@ TEST_F(RoutineTest, RoutinesDueTogetherResumeInTheOrderTheyBeganWaiting) {
   EXPECT_THAT(order, ElementsAre("first", "second"));
 }
 
+TEST_F(RoutineTest, WaitsOfDifferentKindsDueTogetherResumeInTheOrderTheyBegan) {
+  // Timed waits are kept by deadline, the others in a list: whatever is due in one frame still
+  // resumes in the order it began waiting, across both.
+  tw.SetFrameSeconds(0.25);
+  Hooks& host = MakeHooks();
+  std::vector<std::string> order;
+  auto mark = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
+  bool open = false;
+  const RoutineHandle first = host.StartRoutine(WaitThenMark(Wait(1.0), mark("game time")));
+  host.StartRoutine(WaitThenMark(WaitRealtime(1.0), mark("real time")));
+  tw.StepFrames(1);  // t = 0.25
+  host.StartRoutine(WaitThenMark(Until([&] { return open; }), mark("until")));
+  host.StartRoutine(WaitThenMark(Wait(0.75), mark("game time, begun later")));
+  host.StartRoutine(WaitThenMark(WaitRealtime(0.75), mark("real time, begun later")));
+  tw.StepFrames(1);  // t = 0.5
+  host.StartRoutine(WaitThenMark(WaitFor(first), mark("the first routine")));
+  host.StartRoutine(WaitThenMark(Wait(0.5), mark("game time, begun last")));
+  tw.StepFrames(1);  // t = 0.75: none is due
+  EXPECT_TRUE(order.empty());
+  open = true;
+  tw.StepFrames(1);  // t = 1.0: all are
+  EXPECT_THAT(order,
+              ElementsAre("game time", "real time", "until", "game time, begun later",
+                          "real time, begun later", "the first routine", "game time, begun last"));
+}
+
+TEST_F(RoutineTest, RoutineStoppedByOneResumedBeforeItInTheSameFrameDoesNotResume) {
+  struct Case {
+    const char* name;
+    std::function<RoutineWait()> wait;
+  };
+  const Case cases[] = {
+      {"game time", [] { return Wait(0.25); }},
+      {"real time", [] { return WaitRealtime(0.25); }},
+      {"next frame", [] { return NextFrame(); }},
+      {"until", [] { return Until([] { return true; }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w(1, 0.25);
+    Hooks& host = *w->CreateObject("Host").AddComponent<Hooks>();
+    RoutineHandle victim;
+    bool victimResumed = false;
+    // Both are due in the first frame; the one that began waiting first stops the other.
+    host.StartRoutine(WaitThenMark(Wait(0.25), [&] { host.StopRoutine(victim); }));
+    victim = host.StartRoutine(WaitThenMark(c.wait(), [&] { victimResumed = true; }));
+    w.StepFrames(3);
+    EXPECT_FALSE(victimResumed);
+    EXPECT_EQ(w->GetSystem<RoutineSystem>()->runningCount(), 0u);
+  }
+}
+
+TEST_F(RoutineTest, StoppedTimedWaitsNeitherResumeNorHoldUpTheRoutinesAfterThem) {
+  // Routines stopped while waiting leave their deadlines behind, and routines started
+  // afterwards take their slots. A few stopped ones are skipped as their deadlines come up,
+  // many are swept out at once; three in four are stopped here.
+  for (const int started : {40, 400}) {
+    SCOPED_TRACE(started);
+    TestWorld w(1, 0.25);
+    Hooks& host = *w->CreateObject("Host").AddComponent<Hooks>();
+    std::vector<int> resumed;
+    std::vector<int> expected;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < started; ++i)
+      handles.push_back(
+          host.StartRoutine(WaitThenMark(Wait(1.0), [&resumed, i] { resumed.push_back(i); })));
+    for (int i = 0; i < started; ++i) {
+      if (i % 4 == 0)
+        expected.push_back(i);
+      else
+        host.StopRoutine(handles[static_cast<std::size_t>(i)]);
+    }
+    // Longer waits in the freed slots: the old deadlines, due first, must not wake them.
+    for (int i = 0; i < 10; ++i) {
+      const int id = 1000 + i;
+      host.StartRoutine(WaitThenMark(Wait(1.5), [&resumed, id] { resumed.push_back(id); }));
+      expected.push_back(id);
+    }
+    w.StepFrames(5);  // t = 1.25
+    EXPECT_EQ(resumed.size(), expected.size() - 10);
+    w.StepFrames(1);  // t = 1.5
+    EXPECT_THAT(resumed, ElementsAreArray(expected));
+    EXPECT_EQ(w->GetSystem<RoutineSystem>()->runningCount(), 0u);
+  }
+}
+
 TEST_F(RoutineTest, StopsWithItsObjectButNotWhenDisabled) {
   struct Case {
     const char* name;

@@ -234,6 +234,36 @@ TEST_F(TweenTest, PausedTweenIsDrivenToATimeWithoutPlaying) {
   EXPECT_EQ(position, Vector3(-10.0f, 0.0f, 0.0f));
 }
 
+TEST_F(TweenTest, HandleOfAFinishedTweenDoesNotReachTheTweenInItsPlace) {
+  Tweener first = Tweens::MoveLocalX(*panel, 10.0f, 0.1f);
+  tw.StepSeconds(0.2);
+  ASSERT_FALSE(first.IsActive());
+  // Made after the first was cleared away, so it may well reuse its place.
+  Tweener second = Tweens::MoveLocalX(*panel, 20.0f, 0.5f).SetEase(Ease::Linear);
+  first.Kill();
+  first.Pause();
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_TRUE(second.IsPlaying());
+  tw.StepSeconds(0.6);
+  EXPECT_EQ(panel->localPosition().x, 20.0f);
+}
+
+TEST_F(TweenTest, TweensMadeByCompletionActionsDuringTheFrameAllPlay) {
+  // Hundreds made while the frame's walk is in the middle of the tweens that make them.
+  std::vector<Transform*> bars;
+  for (int i = 0; i < 150; ++i) bars.push_back(&tw->CreateObject("Bar").transform());
+  int done = 0;
+  for (Transform* bar : bars) {
+    Tweens::MoveLocalX(*bar, 1.0f, 0.1f).OnComplete([&done, bar] {
+      Tweens::MoveLocalY(*bar, 2.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&done] { ++done; });
+    });
+  }
+  tw.StepSeconds(0.25);
+  EXPECT_EQ(done, 150);
+  for (Transform* bar : bars) EXPECT_EQ(bar->localPosition(), Vector3(1.0f, 2.0f, 0.0f));
+  EXPECT_EQ(tw->GetSystem<TweenManager>()->activeCount(), 0u);
+}
+
 TEST_F(TweenTest, ColorTweenBlendsEveryChannel) {
   Fader& label = *tw->CreateObject("Label").AddComponent<Fader>();
   label.color = Color(0.5f, 0.5f, 0.5f, 0.0f);
