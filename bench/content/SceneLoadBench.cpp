@@ -1,10 +1,12 @@
 // Loading a scene file: parsing, building every object with its components, reading fields and
-// references, and creating and enabling everything, against the number of objects.
+// references, and creating and enabling everything, against the number of objects. The target
+// for 5,000 objects from text is under 50 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/content/JsonFile.h"
+#include "platform/content/JsonTape.h"
 #include "platform/content/ObjectFileReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -54,17 +56,16 @@ std::string MakeScene(int objects) {
   return Json{{"objects", list}}.dump();
 }
 
+// As the scene manager loads a file: from its text.
 void BM_LoadScene(benchmark::State& state) {
   Log::SetEcho(false);
   const int objects = static_cast<int>(state.range(0));
   const std::string text = MakeScene(objects);
   World world;
   for (auto _ : state) {
-    std::vector<ContentError> errors;
-    auto document = JsonFile::Parse(text, "bench.json", errors);
     Scene& scene = world.CreateScene("bench");
     ObjectFileReader reader(world, "bench.json");
-    if (!document || !reader.Prepare(std::move(*document)) || !reader.ReadAll(scene)) {
+    if (!reader.PrepareText(text) || !reader.ReadAll(scene)) {
       state.SkipWithError("the generated scene did not load");
       break;
     }
@@ -80,8 +81,46 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The JSON text alone (parsed and released), to tell the parser's share of a load.
+// As copies and templates are read: from a document already in memory (its parsing not counted).
+void BM_LoadSceneDocument(benchmark::State& state) {
+  Log::SetEcho(false);
+  const int objects = static_cast<int>(state.range(0));
+  const Json document = Json::parse(MakeScene(objects));
+  World world;
+  for (auto _ : state) {
+    Scene& scene = world.CreateScene("bench");
+    ObjectFileReader reader(world, "bench.json");
+    if (!reader.Prepare(document) || !reader.ReadAll(scene)) {
+      state.SkipWithError("the generated scene did not load");
+      break;
+    }
+    reader.Finish();
+    state.PauseTiming();
+    world.UnloadScene(scene);
+    world.RunFrame();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+  state.counters["objects"] = objects;
+}
+BENCHMARK(BM_LoadSceneDocument)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The JSON text alone, to tell the parser's share of a load: recorded as the reader keeps it,
+// and parsed into a Json tree (released again) for comparison.
 void BM_ParseSceneText(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string text = MakeScene(objects);
+  for (auto _ : state) {
+    JsonTape tape;
+    std::string error;
+    benchmark::DoNotOptimize(tape.RecordText(text, error));
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+  state.counters["objects"] = objects;
+}
+BENCHMARK(BM_ParseSceneText)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSceneDocument(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   const std::string text = MakeScene(objects);
   for (auto _ : state) {
@@ -92,7 +131,7 @@ void BM_ParseSceneText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objects);
   state.counters["objects"] = objects;
 }
-BENCHMARK(BM_ParseSceneText)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSceneDocument)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ghast

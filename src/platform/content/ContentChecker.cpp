@@ -40,11 +40,10 @@ const ContentChecker::Rule* RuleFor(const std::string& name) {
   return nullptr;
 }
 
-// Reads the object format into the scratch world's scene without running anything, then
-// throws it away.
-void ReadObjects(const ContentCheck& check, Json document) {
-  ObjectFileReader reader(check.world, check.name);
-  if (reader.Prepare(std::move(document))) {
+// Reads the objects of a file (once `prepared`) into the scratch world's scene without running
+// anything, then throws them away; the reader's faults join the check's.
+void ReadObjects(const ContentCheck& check, ObjectFileReader& reader, bool prepared) {
+  if (prepared) {
     Scene& scene = check.world.CreateScene("check");
     reader.ReadAll(scene);
     reader.Abandon();
@@ -69,9 +68,12 @@ bool ContentChecker::AddRule(std::string pattern, Rule rule) {
   return true;
 }
 
+// Scenes are read from their text, as the scene manager reads them.
 void ContentChecker::CheckSceneFile(const ContentCheck& check) {
-  auto document = JsonFile::Read(check.file, check.name, check.errors);
-  if (document) ReadObjects(check, std::move(*document));
+  auto text = JsonFile::ReadText(check.file, check.name, check.errors);
+  if (!text) return;
+  ObjectFileReader reader(check.world, check.name);
+  ReadObjects(check, reader, reader.PrepareText(*text));
 }
 
 void ContentChecker::CheckTemplateFile(const ContentCheck& check) {
@@ -79,7 +81,9 @@ void ContentChecker::CheckTemplateFile(const ContentCheck& check) {
   if (!document) return;
   const std::size_t before = check.errors.size();
   Template::FromJson(*document, check.name, check.errors);
-  if (check.errors.size() == before) ReadObjects(check, std::move(*document));
+  if (check.errors.size() != before) return;
+  ObjectFileReader reader(check.world, check.name);
+  ReadObjects(check, reader, reader.Prepare(*document));
 }
 
 void ContentChecker::CheckDataAssetFile(const ContentCheck& check) {

@@ -24,12 +24,12 @@ Scene& TargetScene(World& world, Transform* parent) {
 }
 
 // Reads the document as a copy, places its root and runs the creation rule.
-SceneObject* Build(World& world, Json document, const std::string& name, bool live,
+SceneObject* Build(World& world, const Json& document, const std::string& name, bool live,
                    Transform* parent, bool keepLocal, const std::optional<Pose>& pose) {
   if (parent && !parent->IsAlive()) parent = nullptr;
   ObjectFileReader reader(world, name);
   reader.SetAllowLiveReferences(live);
-  if (!reader.Prepare(std::move(document)) || !reader.ReadAll(TargetScene(world, parent)) ||
+  if (!reader.Prepare(document) || !reader.ReadAll(TargetScene(world, parent)) ||
       reader.roots().size() != 1) {
     for (const ContentError& e : reader.errors()) Log::EngineError(e.ToString());
     if (reader.ok()) Log::EngineError(name + ": a copy needs exactly one root object");

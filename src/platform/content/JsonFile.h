@@ -19,6 +19,12 @@ class JsonFile {
                                   std::vector<ContentError>& errors);
   static std::optional<Json> Parse(std::string_view text, const std::string& name,
                                    std::vector<ContentError>& errors);
+  // The file's text as it is, for readers that parse it themselves (ObjectFileReader).
+  static std::optional<std::string> ReadText(const std::filesystem::path& file,
+                                             const std::string& name,
+                                             std::vector<ContentError>& errors);
+  // The problem a parse error gives: "malformed JSON: parse error at line 2, column 1: ...".
+  static std::string Malformed(const Json::exception& e);
 };
 
 }  // namespace ghast

@@ -10,20 +10,6 @@
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ghast {
-namespace {
-
-constexpr const char* kObjectKeys[] = {"id",     "name",   "tag",       "layer",     "active",
-                                       "static", "parent", "transform", "components"};
-constexpr const char* kComponentKeys[] = {"type", "enabled", "fields"};
-constexpr const char* kTransformKeys[] = {"position", "rotation", "scale"};
-
-template <std::size_t N>
-bool Known(const std::string& key, const char* const (&keys)[N]) {
-  return std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) !=
-         std::end(keys);
-}
-
-}  // namespace
 
 ObjectFileReader::ObjectFileReader(World& world, std::string fileName)
     : world_(world), context_(&world, std::move(fileName)) {}
@@ -32,97 +18,153 @@ ObjectFileReader::~ObjectFileReader() {
   if (!finished_) Abandon();
 }
 
-bool ObjectFileReader::Prepare(Json document) {
-  document_ = std::move(document);
-  if (!document_.is_object()) {
-    context_.Error(std::string("expected an object {\"objects\": [...]}, found ") +
-                   DescribeJsonKind(document_));
+bool ObjectFileReader::PrepareText(std::string_view text) {
+  std::string problem;
+  if (!tape_.RecordText(text, problem)) {
+    context_.Error(std::move(problem));
     return false;
   }
-  for (const auto& [key, unused] : document_.items())
-    if (key != "objects") {
+  return PrepareDocument();
+}
+
+bool ObjectFileReader::Prepare(const Json& document) {
+  std::string problem;
+  if (!tape_.Record(document, problem)) {
+    context_.Error(std::move(problem));
+    return false;
+  }
+  return PrepareDocument();
+}
+
+bool ObjectFileReader::PrepareDocument() {
+  const Value document = tape_.root();
+  if (!tape_.IsObject(document)) {
+    context_.Error(std::string("expected an object {\"objects\": [...]}, found ") +
+                   tape_.Describe(document));
+    return false;
+  }
+  std::optional<Value> objects;
+  for (const auto& [key, value] : tape_.Members(document))
+    if (key == "objects") {
+      objects = value;
+    } else {
       auto scope = context_.At(key);
-      context_.Error("unknown member '" + key + "' (a scene or template holds \"objects\")");
+      context_.Error("unknown member '" + std::string(key) +
+                     "' (a scene or template holds \"objects\")");
     }
   auto scope = context_.At("objects");
-  if (!document_.contains("objects") || !document_["objects"].is_array()) {
+  if (!objects || !tape_.IsArray(*objects)) {
     context_.Error("expected the list of objects");
     return false;
   }
-  const Json& objects = document_["objects"];
-  entries_.reserve(objects.size());
-  for (std::size_t i = 0; i < objects.size(); ++i) {
+  const std::vector<Value> list = tape_.Elements(*objects);
+  entries_.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
     auto at = context_.At(i);
-    PrepareObject(i, objects[i]);
+    PrepareObject(i, list[i]);
   }
   if (context_.ok()) CheckParents();
   return context_.ok();
 }
 
-void ObjectFileReader::PrepareObject(std::size_t index, const Json& o) {
-  if (!o.is_object()) {
-    context_.Error(std::string("expected an object, found ") + DescribeJsonKind(o));
+void ObjectFileReader::PrepareObject(std::size_t index, Value o) {
+  if (!tape_.IsObject(o)) {
+    context_.Error(std::string("expected an object, found ") + tape_.Describe(o));
     return;
   }
-  for (const auto& [key, unused] : o.items())
-    if (!Known(key, kObjectKeys)) {
+  Entry entry;
+  entry.index = index;
+  std::optional<Value> id, parent, components;
+  for (const auto& [key, value] : tape_.Members(o)) {
+    if (key == "id")
+      id = value;
+    else if (key == "name")
+      entry.name = value;
+    else if (key == "tag")
+      entry.tag = value;
+    else if (key == "layer")
+      entry.layer = value;
+    else if (key == "active")
+      entry.active = value;
+    else if (key == "static")
+      entry.isStatic = value;
+    else if (key == "parent")
+      parent = value;
+    else if (key == "transform")
+      entry.transform = value;
+    else if (key == "components")
+      components = value;
+    else {
       auto scope = context_.At(key);
-      context_.Error("unknown member '" + key + "' of an object");
+      context_.Error("unknown member '" + std::string(key) + "' of an object");
     }
-  Entry entry{index, 0, std::nullopt, {}};
+  }
   {
     auto scope = context_.At("id");
-    if (!o.contains("id") || !o["id"].is_number_integer()) {
+    const Json value = id ? tape_.ToJson(*id) : Json();
+    if (!value.is_number_integer()) {
       context_.Error("every object needs a whole-number \"id\"");
       return;
     }
-    entry.id = o["id"].get<std::int64_t>();
+    entry.id = value.get<std::int64_t>();
     if (entryById_.count(entry.id)) {
       context_.Error("id " + std::to_string(entry.id) + " is used twice");
       return;
     }
   }
-  if (o.contains("parent") && !o["parent"].is_null()) {
+  if (parent && tape_.Type(*parent) != Json::value_t::null) {
     auto scope = context_.At("parent");
-    if (!o["parent"].is_number_integer())
+    const Json value = tape_.ToJson(*parent);
+    if (!value.is_number_integer())
       context_.Error(std::string("expected the id of the parent, found ") +
-                     DescribeJsonKind(o["parent"]));
+                     DescribeJsonKind(value));
     else
-      entry.parent = o["parent"].get<std::int64_t>();
+      entry.parent = value.get<std::int64_t>();
   }
-  if (o.contains("components")) {
+  if (components) {
     auto scope = context_.At("components");
-    const Json& list = o["components"];
-    if (!list.is_array()) {
-      context_.Error(std::string("expected a list of components, found ") + DescribeJsonKind(list));
+    if (!tape_.IsArray(*components)) {
+      context_.Error(std::string("expected a list of components, found ") +
+                     tape_.Describe(*components));
     } else {
+      const std::vector<Value> list = tape_.Elements(*components);
+      entry.components.reserve(list.size());
       for (std::size_t c = 0; c < list.size(); ++c) {
         auto at = context_.At(c);
-        const Json& comp = list[c];
-        if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
+        ComponentEntry& component = entry.components.emplace_back();
+        const auto members =
+            tape_.IsObject(list[c]) ? tape_.Members(list[c]) : std::vector<JsonTape::Member>();
+        std::optional<Value> type;
+        for (const auto& [key, value] : members)
+          if (key == "type") type = value;
+        if (!type || tape_.Type(*type) != Json::value_t::string) {
           context_.Error("a component is {\"type\": \"Name\", \"fields\": {...}}");
-          entry.componentTypes.push_back(nullptr);
           continue;
         }
-        for (const auto& [key, unused] : comp.items())
-          if (!Known(key, kComponentKeys)) {
+        for (const auto& [key, value] : members) {
+          if (key == "enabled") {
+            component.enabled = value;
+          } else if (key == "fields") {
+            component.fields = value;
+          } else if (key != "type") {
             auto keyScope = context_.At(key);
-            context_.Error("unknown member '" + key + "' of a component");
+            context_.Error("unknown member '" + std::string(key) + "' of a component");
           }
-        const std::string name = comp["type"].get<std::string>();
+        }
+        const std::string_view name = tape_.String(*type);
         const TypeInfo* info = TypeRegistry::Instance().Find(name);
         auto typeScope = context_.At("type");
         if (name == "Transform") {
           context_.Error("the transform is the object's \"transform\" block, not a component");
           info = nullptr;
         } else if (!info || info->kind != TypeKind::Component) {
-          context_.Error("unknown component type '" + name + "'");
+          context_.Error("unknown component type '" + std::string(name) + "'");
           info = nullptr;
         } else if (!info->createComponent) {
-          context_.Error("component type '" + name + "' is abstract");
+          context_.Error("component type '" + std::string(name) + "' is abstract");
           info = nullptr;
         }
-        entry.componentTypes.push_back(info);
+        component.type = info;
       }
     }
   }
@@ -132,7 +174,6 @@ void ObjectFileReader::PrepareObject(std::size_t index, const Json& o) {
 
 // Every parent must be in the file, and following parents must end at a root.
 void ObjectFileReader::CheckParents() {
-  const Json& objects = document_["objects"];
   std::vector<int> state(entries_.size(), 0);  // 0 unseen, 1 on the current walk, 2 fine
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
@@ -144,7 +185,6 @@ void ObjectFileReader::CheckParents() {
       state[i] = 2;
     }
   }
-  (void)objects;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     std::vector<std::size_t> walk;
     std::size_t at = i;
@@ -181,33 +221,32 @@ bool ObjectFileReader::CreateSome(Scene& scene, std::size_t budget) {
 
 void ObjectFileReader::CreateObject(Scene& scene, std::size_t index) {
   const Entry& e = entries_[index];
-  const Json& o = document_["objects"][e.index];
   auto at = context_.At(e.index);
 
   std::string name = "Object";
   bool active = true;
-  if (o.contains("name")) {
+  if (e.name) {
     auto s = context_.At("name");
-    FieldTraits<std::string>::Read(name, o["name"], context_);
+    FieldTraits<std::string>::Read(name, tape_.ToJson(*e.name), context_);
   }
-  if (o.contains("active")) {
+  if (e.active) {
     auto s = context_.At("active");
-    FieldTraits<bool>::Read(active, o["active"], context_);
+    FieldTraits<bool>::Read(active, tape_.ToJson(*e.active), context_);
   }
   SceneObject& object = world_.CreateObjectUnderConstruction(std::move(name), scene, active);
   objects_.push_back(&object);
   objectIds_.push_back(object.id());
   objectById_.emplace(e.id, &object);
 
-  if (o.contains("tag")) {
+  if (e.tag) {
     auto s = context_.At("tag");
     std::string tag = object.tag();
-    FieldTraits<std::string>::Read(tag, o["tag"], context_);
+    FieldTraits<std::string>::Read(tag, tape_.ToJson(*e.tag), context_);
     object.SetTag(std::move(tag));
   }
-  if (o.contains("layer")) {
+  if (e.layer) {
     auto s = context_.At("layer");
-    const Json& layer = o["layer"];
+    const Json layer = tape_.ToJson(*e.layer);
     if (layer.is_number_integer() && layer.get<long long>() >= 0 && layer.get<long long>() < 32) {
       object.SetLayer(layer.get<int>());
     } else if (layer.is_string()) {
@@ -220,55 +259,53 @@ void ObjectFileReader::CreateObject(Scene& scene, std::size_t index) {
       context_.Error("a layer is a number from 0 to 31 or a layer name");
     }
   }
-  if (o.contains("static")) {
+  if (e.isStatic) {
     auto s = context_.At("static");
     bool isStatic = false;
-    FieldTraits<bool>::Read(isStatic, o["static"], context_);
+    FieldTraits<bool>::Read(isStatic, tape_.ToJson(*e.isStatic), context_);
     object.SetNavigationStatic(isStatic);
   }
-  if (o.contains("transform")) {
+  if (e.transform) {
     auto s = context_.At("transform");
-    const Json& t = o["transform"];
-    if (!t.is_object()) {
+    if (!tape_.IsObject(*e.transform)) {
       context_.Error(std::string("expected {\"position\", \"rotation\", \"scale\"}, found ") +
-                     DescribeJsonKind(t));
+                     tape_.Describe(*e.transform));
     } else {
-      for (const auto& [key, value] : t.items()) {
+      for (const auto& [key, value] : tape_.Members(*e.transform)) {
         auto k = context_.At(key);
-        if (!Known(key, kTransformKeys)) {
-          context_.Error("unknown member '" + key + "' of a transform");
-        } else if (key == "position") {
+        if (key == "position") {
           Vector3 p = object.transform().localPosition();
-          FieldTraits<Vector3>::Read(p, value, context_);
+          FieldTraits<Vector3>::Read(p, tape_.ToJson(value), context_);
           object.transform().SetLocalPosition(p);
         } else if (key == "rotation") {
           Quaternion q = object.transform().localRotation();
-          FieldTraits<Quaternion>::Read(q, value, context_);
+          FieldTraits<Quaternion>::Read(q, tape_.ToJson(value), context_);
           object.transform().SetLocalRotation(q);
-        } else {
+        } else if (key == "scale") {
           Vector3 sc = object.transform().localScale();
-          FieldTraits<Vector3>::Read(sc, value, context_);
+          FieldTraits<Vector3>::Read(sc, tape_.ToJson(value), context_);
           object.transform().SetLocalScale(sc);
+        } else {
+          context_.Error("unknown member '" + std::string(key) + "' of a transform");
         }
       }
     }
   }
   std::vector<Component*> made;
-  made.reserve(e.componentTypes.size());
-  for (std::size_t c = 0; c < e.componentTypes.size(); ++c) {
-    const TypeInfo* info = e.componentTypes[c];
-    if (!info) {
+  made.reserve(e.components.size());
+  for (std::size_t c = 0; c < e.components.size(); ++c) {
+    const ComponentEntry& entry = e.components[c];
+    if (!entry.type) {
       made.push_back(nullptr);
       continue;
     }
-    std::unique_ptr<Component> component = info->createComponent();
-    const Json& cj = o["components"][c];
-    if (cj.contains("enabled")) {
+    std::unique_ptr<Component> component = entry.type->createComponent();
+    if (entry.enabled) {
       auto s1 = context_.At("components");
       auto s2 = context_.At(c);
       auto s3 = context_.At("enabled");
       bool enabled = true;
-      FieldTraits<bool>::Read(enabled, cj["enabled"], context_);
+      FieldTraits<bool>::Read(enabled, tape_.ToJson(*entry.enabled), context_);
       component->SetEnabled(enabled);
     }
     made.push_back(object.AttachComponent(std::move(component)));
@@ -306,18 +343,17 @@ void ObjectFileReader::LinkHierarchy() {
 bool ObjectFileReader::ReadSome(std::size_t budget) {
   if (!context_.ok() || !created()) return read();
   auto scope = context_.At("objects");
-  const Json& objects = document_["objects"];
   for (std::size_t n = 0; n < budget && read_ < entries_.size(); ++n, ++read_) {
     const Entry& e = entries_[read_];
-    const Json& o = objects[e.index];
     auto at = context_.At(e.index);
     auto comps = context_.At("components");
-    for (std::size_t c = 0; c < e.componentTypes.size(); ++c) {
+    for (std::size_t c = 0; c < e.components.size(); ++c) {
       Component* component = components_[read_][c];
-      if (!component || !o["components"][c].contains("fields")) continue;
+      const ComponentEntry& entry = e.components[c];
+      if (!component || !entry.fields) continue;
       auto ci = context_.At(c);
       auto fi = context_.At("fields");
-      ReadObjectFields(*e.componentTypes[c], *component, o["components"][c]["fields"], context_);
+      ReadObjectFields(*entry.type, *component, tape_.ToJson(*entry.fields), context_);
     }
   }
   return read();
@@ -337,8 +373,8 @@ void ObjectFileReader::Finish() {
     return;
   }
   finished_ = true;
-  for (SceneObject* root : roots_)
-    if (root->IsAlive()) world_.FinishConstruction(*root);
+  // All roots at once: every object of the file is active before the first OnCreate.
+  world_.FinishConstruction(roots_);
 }
 
 void ObjectFileReader::Abandon() {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/JsonTape.h"
 #include "platform/core/Object.h"
 #include "platform/reflection/ContentError.h"
 #include "platform/reflection/Json.h"
@@ -27,6 +29,9 @@ struct TypeInfo;
 //   3. ReadSome: every component's fields, references included (every object exists by now).
 //   4. Finish: the creation rule in file order (OnCreate, OnEnable for active objects).
 // A file with any fault is refused whole: Abandon destroys what was made, with no callbacks.
+//
+// The document is kept as a JsonTape; each stage turns only the values it reads into Json, so
+// loading a large file never holds (nor frees) a Json tree of all of it.
 class ObjectFileReader {
  public:
   ObjectFileReader(World& world, std::string fileName);
@@ -37,8 +42,11 @@ class ObjectFileReader {
   // Copies of live objects may point out of the copy (never files).
   void SetAllowLiveReferences(bool allow) { context_.SetAllowLiveReferences(allow); }
 
-  // Takes {"objects": [...]}; false when the shape is wrong (see errors()).
-  bool Prepare(Json document);
+  // Takes {"objects": [...]}; false when the shape is wrong (see errors()). PrepareText reads the
+  // text of a file (a malformed one is an error like any other), Prepare a document in memory;
+  // both give the same objects and the same errors.
+  bool PrepareText(std::string_view text);
+  bool Prepare(const Json& document);
   std::size_t objectCount() const { return entries_.size(); }
 
   // Each returns true once its stage is complete; `budget` counts objects.
@@ -66,21 +74,30 @@ class ObjectFileReader {
   const std::string& fileName() const { return context_.file(); }
 
  private:
+  using Value = JsonTape::Value;
+  // Where an object's parts are in the tape; members the file leaves out are empty.
+  struct ComponentEntry {
+    const TypeInfo* type = nullptr;  // null when the component is at fault
+    std::optional<Value> enabled;
+    std::optional<Value> fields;
+  };
   struct Entry {
-    std::size_t index;  // position in the file's list
-    std::int64_t id;
+    std::size_t index = 0;  // position in the file's list
+    std::int64_t id = 0;
     std::optional<std::int64_t> parent;
-    std::vector<const TypeInfo*> componentTypes;
+    std::optional<Value> name, tag, layer, active, isStatic, transform;
+    std::vector<ComponentEntry> components;
   };
 
-  void PrepareObject(std::size_t index, const Json& object);
+  bool PrepareDocument();
+  void PrepareObject(std::size_t index, Value object);
   void CheckParents();
   void CreateObject(Scene& scene, std::size_t entry);
   void LinkHierarchy();
 
   World& world_;
   ReadContext context_;
-  Json document_;
+  JsonTape tape_;
   std::vector<Entry> entries_;
   std::unordered_map<std::int64_t, std::size_t> entryById_;
   std::unordered_map<std::int64_t, SceneObject*> objectById_;

@@ -124,13 +124,13 @@ bool SceneManager::Open(Pending& p) {
   std::vector<ContentError> errors;
   std::string problem;
   const auto path = ContentDirectory::Resolve(root, p.file, problem);
-  std::optional<Json> document;
+  std::optional<std::string> text;
   if (path.empty())
     errors.push_back({p.file, "", problem});
   else
-    document = JsonFile::Read(path, p.file, errors);
+    text = JsonFile::ReadText(path, p.file, errors);
   p.reader = std::make_unique<ObjectFileReader>(world_, p.file);
-  if (!document || !p.reader->Prepare(std::move(*document))) {
+  if (!text || !p.reader->PrepareText(*text)) {
     for (const ContentError& e : errors) Log::EngineError(e.ToString());
     return false;
   }

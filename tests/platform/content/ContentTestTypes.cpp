@@ -50,6 +50,8 @@ GHAST_REGISTER_COMPONENT(Gadget) {
   type.Method("Meet", &Gadget::Meet);
 }
 
+GHAST_REGISTER_COMPONENT(SceneFinder) { type.Field("lookFor", &SceneFinder::lookFor); }
+
 GHAST_REGISTER_COMPONENT(SceneRecorder) {
   type.Field("label", &Recorder::label);
 }

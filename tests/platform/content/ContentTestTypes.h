@@ -75,6 +75,14 @@ class SceneRecorder : public Recorder {
   SceneRecorder() { journal = current; }
 };
 
+// Looks for an object by name when it is created, as game code does at creation.
+class SceneFinder : public Behaviour {
+ public:
+  std::string lookFor;
+  bool found = false;
+  void OnCreate() override { found = world().Find(lookFor) != nullptr; }
+};
+
 // The journal's lines without fixed steps (which depend on how frames meet the physics step).
 std::vector<std::string> FrameCalls(const std::vector<std::string>& lines);
 

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-// Pieces of the scene format, so that mutations often stay close to valid files.
+// Pieces of the scene format, so that mutations often stay close to valid files, and of JSON
+// text at its edges (escapes, UTF-8 good and bad, a byte order mark, numbers out of range).
 const char* const kTokens[] = {"{",
                                "}",
                                "[",
@@ -43,6 +44,17 @@ const char* const kTokens[] = {"{",
                                "\"../x\"",
                                "\"/etc\"",
                                "\"\\u0000\"",
+                               "\"\\ud83d\\ude00\"",
+                               "\"\\ud800\"",
+                               "\"\\n\\t\\/\"",
+                               "\"\xc3\xa9\"",
+                               "\"\xed\xa0\x80\"",
+                               "\xef\xbb\xbf",
+                               "-0",
+                               "0.5e-3",
+                               "1e-400",
+                               "-9223372036854775809",
+                               "18446744073709551616",
                                "{\"id\": 1}",
                                "{\"id\": 2, \"parent\": 1}",
                                "\"layer\"",

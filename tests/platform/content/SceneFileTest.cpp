@@ -5,6 +5,7 @@
 #include "ContentTestTypes.h"
 #include "platform/content/AssetCache.h"
 #include "platform/content/Instantiate.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/ObjectFileReader.h"
 #include "platform/content/ObjectFileWriter.h"
 #include "platform/content/Template.h"
@@ -95,7 +96,8 @@ TEST(SceneFiles, WrittenAndReadBackEqualsTheOriginalReferencesIncluded) {
 }
 
 // One broken thing per file: exactly one error, naming the file and the JSON pointer; the
-// scene is refused and the world keeps what it had.
+// scene is refused and the world keeps what it had. The same text read as a document in memory
+// (as copies and templates are) gives the same error.
 TEST(SceneFiles, BrokenFilesGiveOneClearErrorEach) {
   struct Case {
     const char* what;
@@ -176,6 +178,16 @@ TEST(SceneFiles, BrokenFilesGiveOneClearErrorEach) {
     EXPECT_TRUE(survivor.IsAlive());
     EXPECT_EQ(tw->scenes().size(), 1u);
     EXPECT_EQ(tw->objectCount(), 1u);
+
+    std::vector<ContentError> parseErrors;
+    const auto document = JsonFile::Parse(text, "scenes/Broken.json", parseErrors);
+    ObjectFileReader reader(tw.world(), "scenes/Broken.json");
+    if (document && reader.Prepare(*document)) {
+      EXPECT_FALSE(reader.ReadAll(tw->activeScene()));
+    }
+    const auto& faults = document ? reader.errors() : parseErrors;
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].ToString(), errors[0]);
   }
 }
 
@@ -211,6 +223,23 @@ TEST(SceneFiles, LoadedObjectsAreCreatedInFileOrderActiveOnesAtOnce) {
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"B:OnCreate@1", "B:OnEnable@1", "C:OnCreate@1",
                                                      "C:OnEnable@1"}));
   SceneRecorder::current = nullptr;
+}
+
+// Game code finds objects by name when it is created: every active object of the file is there,
+// the ones after it and its own children included; inactive ones are not.
+TEST(SceneFiles, AnObjectBeingCreatedFindsEveryActiveObjectOfItsFile) {
+  ContentFolder content;
+  content.Write("scenes/S.json", R"({"objects": [
+    {"id": 1, "name": "Early", "components": [{"type": "SceneFinder", "fields": {"lookFor": "Deep"}}]},
+    {"id": 2, "name": "Own", "parent": 1, "components": [{"type": "SceneFinder", "fields": {"lookFor": "Asleep"}}]},
+    {"id": 3, "name": "Later"},
+    {"id": 4, "name": "Deep", "parent": 3},
+    {"id": 5, "name": "Asleep", "active": false}
+  ]})");
+  TestWorld tw(1, 1.0 / 60.0, content.root());
+  ASSERT_NE(SceneManager::Of(tw.world()).LoadSceneFileNow("scenes/S.json", "S"), nullptr);
+  EXPECT_TRUE(tw->Find("Early")->GetComponent<SceneFinder>()->found);
+  EXPECT_FALSE(tw->Find("Early/Own")->GetComponent<SceneFinder>()->found);
 }
 
 // A template whose root references its own child and an object outside it.
