@@ -60,7 +60,6 @@ void Autoplayer::Hold(KeyCode key, bool down) {
 void Autoplayer::ReleaseEverything() {
   for (auto& [key, down] : held_)
     if (down) Hold(key, false);
-  haveLastView_ = false;
 }
 
 bool Autoplayer::FindTarget(const Vector3& eye, Target& target) const {
@@ -120,34 +119,45 @@ bool Autoplayer::BlockedToward(const Vector3& from, const Vector3& direction,
 }
 
 void Autoplayer::Look(const Vector3& eye, const Vector3& forward, const Vector3* aimPoint) {
+  InputSystem& input = world_.GetOrAddSystem<InputSystem>();
   const float yaw = YawOf(forward);
   const float pitch = PitchOf(forward);
-  // Learn how the view answered the last movement.
-  if (haveLastView_) {
-    const auto learn = [](float& gain, float delta, float turned) {
-      if (std::abs(delta) < 1.0f || std::abs(turned) < 1e-3f) return;
-      const float observed = turned / delta;
-      if (std::abs(observed) > 1e-4f && std::abs(observed) < 10.0f)
-        gain = 0.5f * gain + 0.5f * observed;
-    };
-    learn(yawGain_, lastDelta_.x, TurnBetween(lastYaw_, yaw));
-    learn(pitchGain_, lastDelta_.y, pitch - lastPitch_);
+  // The first frames: turn right at a steady rate, then hold still while the view settles, and
+  // take the gain from how far it went.
+  if (gain_ == 0.0f) {
+    constexpr int kTurnFrames = 30, kSettleFrames = 12;
+    constexpr float kTurnDelta = 10.0f;
+    if (calibrationFrames_ == 0) calibrationStartYaw_ = yaw;
+    ++calibrationFrames_;
+    if (calibrationFrames_ <= kTurnFrames) {
+      input.FeedMouseDelta({kTurnDelta, 0.0f});
+      calibrationDelta_ += kTurnDelta;
+      return;
+    }
+    if (calibrationFrames_ < kTurnFrames + kSettleFrames) return;
+    const float turned = TurnBetween(calibrationStartYaw_, yaw);
+    gain_ = std::abs(turned) > 1.0f ? turned / calibrationDelta_ : 0.5f;
+    commandedYaw_ = yaw;
+    commandedPitch_ = pitch;
+  }
+  if (++framesSinceResync_ >= 90) {
+    framesSinceResync_ = 0;
+    if (std::abs(TurnBetween(commandedYaw_, yaw)) > 3.0f) commandedYaw_ = yaw;
+    if (std::abs(commandedPitch_ - pitch) > 3.0f) commandedPitch_ = pitch;
   }
   float yawError = kSearchTurn;
-  float pitchError = -pitch;  // level the view while searching
+  float pitchError = -commandedPitch_;  // level the view while searching
   if (aimPoint) {
     const Vector3 wanted = *aimPoint - eye;
-    yawError = TurnBetween(yaw, YawOf(wanted));
-    pitchError = PitchOf(wanted) - pitch;
+    yawError = TurnBetween(commandedYaw_, YawOf(wanted));
+    pitchError = std::clamp(PitchOf(wanted), -70.0f, 70.0f) - commandedPitch_;
   }
-  // Close most of the gap each frame; the rest next frame, as a steady hand would.
-  Vector2 delta{0.6f * yawError / yawGain_, 0.6f * pitchError / pitchGain_};
+  // Most of the gap each frame, as a steady hand would.
+  Vector2 delta{0.5f * yawError / gain_, 0.5f * pitchError / std::abs(gain_)};
   delta = glm::clamp(delta, Vector2(-kMaxMouseDelta), Vector2(kMaxMouseDelta));
-  world_.GetOrAddSystem<InputSystem>().FeedMouseDelta(delta);
-  lastDelta_ = delta;
-  lastYaw_ = yaw;
-  lastPitch_ = pitch;
-  haveLastView_ = true;
+  input.FeedMouseDelta(delta);
+  commandedYaw_ += delta.x * gain_;
+  commandedPitch_ += delta.y * std::abs(gain_);
 }
 
 void Autoplayer::Move(const SceneObject& camera, const Target* target, float nearest) {
@@ -163,8 +173,10 @@ void Autoplayer::Move(const SceneObject& camera, const Target* target, float nea
   const bool close = target && nearest < kBackAwayRange;
   const bool near = target && nearest < kStrafeRange;
   const bool back = close && !BlockedToward(body, -forward, 1.5f);
+  // A zombie out of sight behind cover: walk toward it until it shows.
+  const bool seek = target && !target->visible && !BlockedToward(body, forward, 1.0f);
   Hold(KeyCode::S, back);
-  Hold(KeyCode::W, false);
+  Hold(KeyCode::W, seek && !back);
   Hold(KeyCode::D, near && strafeSign_ > 0.0f);
   Hold(KeyCode::A, near && strafeSign_ < 0.0f);
 }
@@ -172,6 +184,9 @@ void Autoplayer::Move(const SceneObject& camera, const Target* target, float nea
 void Autoplayer::Think() {
   SceneObject* camera = world_.FindWithTag("MainCamera");
   if (!camera || !world_.FindWithTag("Player")) {
+    gain_ = 0.0f;
+    calibrationFrames_ = 0;
+    calibrationDelta_ = 0.0f;
     ReleaseEverything();
     return;
   }

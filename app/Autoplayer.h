@@ -45,14 +45,19 @@ class Autoplayer {
 
   World& world_;
   std::map<KeyCode, bool> held_;
-  // How far the view turned per unit of mouse movement, learned from what the last movement did
-  // (degrees; the sign says which way), so the bot copes with any look sensitivity.
-  float yawGain_ = 0.2f;
-  float pitchGain_ = -0.2f;
-  Vector2 lastDelta_{0.0f};
-  float lastYaw_ = 0.0f;
-  float lastPitch_ = 0.0f;
-  bool haveLastView_ = false;
+  // How far the view turns per unit of mouse movement, in degrees, measured in the first second
+  // of play by turning at a steady rate (so the bot copes with any look sensitivity). Mouse up
+  // looks up, as on any shooter without inverted look.
+  float gain_ = 0.0f;
+  int calibrationFrames_ = 0;
+  float calibrationDelta_ = 0.0f;
+  float calibrationStartYaw_ = 0.0f;
+  // Where the bot has told the view to go: the camera follows the mouse with some smoothing, so
+  // the bot aims from what it commanded, not from the lagging view, and re-reads the view now
+  // and then.
+  float commandedYaw_ = 0.0f;
+  float commandedPitch_ = 0.0f;
+  int framesSinceResync_ = 0;
   bool reloadTapped_ = false;
   float strafeSign_ = 1.0f;
   double nextStrafeSwitch_ = 0.0;
