@@ -4,8 +4,11 @@
 #include <limits>
 
 #include "core/ZombieCount.h"
+#include "kit/fps/DynamicBarricades.h"
+#include "kit/fps/gc_Minimap.h"
 #include "outcome/ScoreManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -36,8 +39,11 @@ void GhastZombieStateManager::OnEnable() {
 }
 
 // Runs at creation and again at every enabling (the engine enables an object right after
-// creating it, so a zombie that starts active is wired twice). The body and collider lists are
-// gathered without repeats: a ragdoll body listed twice would be thrown twice as hard.
+// creating it, so a zombie that starts active is wired twice): each wiring starts its own
+// routines and makes its own sensor trigger and marker; `lastPlayerPosition` keeps the newest.
+// A deactivated zombie's routines stop, and its next activation wires it once more. The body
+// and collider lists are gathered without repeats: a ragdoll body listed twice would be thrown
+// twice as hard.
 void GhastZombieStateManager::WireRecords() {
   SceneObject& self = sceneObject();
   self.SetTag("GhastZombie");
@@ -52,9 +58,16 @@ void GhastZombieStateManager::WireRecords() {
   attackBehaviour.Initialize(this, agent, animator);
   eatingBehaviour.Initialize(this, agent, animator);
   offmeshBehaviour.Initialize(this, agent, animator);
+  StartRoutine(sightBehaviour.FindTargetsWithDelay());
+  sightBehaviour.Initialize(this);
+  sightBehaviour.CreateSensorTrigger();
+  StartRoutine(attackBehaviour.FindAttackTargetsWithDelay());
   ZombieHealthStats.Initialize(this, agent, animator);
   ZombieSFX.Initialize(&transform());
-  if (SpawnHelper* helper = self.GetComponent<SpawnHelper>()) {
+  StartRoutine(eatingBehaviour.DepleteHunger());
+  SpawnHelper* helper = self.GetComponent<SpawnHelper>();
+  _spawnHelper = helper;
+  if (helper) {
     chaseBehaviour.targetPosition = helper->Target;
     AttachMinimapIcon();
   }
@@ -71,8 +84,33 @@ void GhastZombieStateManager::FixedUpdate() {
   if (currentZombieState == ZombieStates::Die) return;
   ZombieHealthStats.ZombieGotHit();
   if (ZombieHealthStats.DisableMotion || ZombieHealthStats.cooldown) return;
-  // The state stays as it was last set (the zombie AI chooses it); its action runs here.
+  IdentifyStates();
   SetState();
+}
+
+void GhastZombieStateManager::IdentifyStates() {
+  NavMeshAgent* agent = Locomotion.GhastAgent.get();
+  if (!agent || attackBehaviour.isAttackingBarricades) return;
+  if (currentZombieState == ZombieStates::Attacking || currentZombieState == ZombieStates::Eating)
+    return;
+  if (agent->isOnOffMeshLink()) {
+    TraverseOffMesh();
+    return;
+  }
+  if (offmeshBehaviour.isTraversing) {
+    if (currentZombieState != ZombieStates::Patrolling) return;
+  } else if (currentZombieState == ZombieStates::Chasing) {
+    return;
+  }
+  if (const SpawnHelper* helper = _spawnHelper.get(); helper && !attackBehaviour.Barricade) {
+    chaseBehaviour.targetPosition = helper->Target;
+    currentZombieState = ZombieStates::Chasing;
+    return;
+  }
+  if (_globalDelayTimer < patrolBehaviour.PatrolDelay)
+    currentZombieState = ZombieStates::Idle;
+  else if (_globalDelayTimer > patrolBehaviour.PatrolDelay)
+    currentZombieState = ZombieStates::Patrolling;
 }
 
 void GhastZombieStateManager::SetState() {
@@ -81,15 +119,99 @@ void GhastZombieStateManager::SetState() {
       idleBehaviour.Idle();
       break;
     case ZombieStates::Patrolling:
+      patrolBehaviour.Patrol();
+      break;
     case ZombieStates::Chasing:
+      chaseBehaviour.Chase();
+      break;
     case ZombieStates::Attacking:
+      attackBehaviour.Attack();
+      break;
     case ZombieStates::Eating:
-      // The walking, chasing, swinging and feeding actions are the zombie AI's own.
+      eatingBehaviour.Eat();
       break;
     case ZombieStates::Hit:
     case ZombieStates::Die:
       break;
   }
+  drawGizmos.DrawAIGizmos(Locomotion.GhastAgent.get());
+}
+
+void GhastZombieStateManager::OnRootMotion() {
+  if (currentZombieState != ZombieStates::Patrolling && currentZombieState != ZombieStates::Chasing)
+    return;
+  NavMeshAgent* agent = Locomotion.GhastAgent.get();
+  Animator* animator = _animator.get();
+  if (!agent || !animator) return;
+  if (animator->GetBool("ZombieIsTurning")) {
+    agent->speed = 0.1f;
+  } else {
+    animator->applyRootMotion = true;
+    agent->speed = glm::length(animator->velocity());
+  }
+}
+
+void GhastZombieStateManager::OnInverseKinematics(int /*layerIndex*/) {
+  if (currentZombieState != ZombieStates::Attacking && currentZombieState != ZombieStates::Chasing)
+    return;
+  const Transform* target = chaseBehaviour.targetPosition.get();
+  Animator* animator = _animator.get();
+  if (!target || !animator || !chaseBehaviour.useHeadTrack) return;
+  animator->SetLookAtPosition(target->position() + axes::kUp);
+  animator->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.5f);
+}
+
+void GhastZombieStateManager::OnTriggerEnter(Collider& other) {
+  if (currentZombieState == ZombieStates::Die || attackBehaviour.isAttackingBarricades ||
+      _spawnHelper)
+    return;
+  SceneObject& object = other.sceneObject();
+  if (object.CompareTag("AwarenessTrigger")) {
+    const std::string& chasing = chaseBehaviour.currentChasingTargetTag;
+    if (chasing != "Player" && chasing != "AwarenessTrigger")
+      chaseBehaviour.CanChaseThisTarget(&other.transform());
+  }
+  if (object.CompareTag("Destination") && !eatingBehaviour.currentFoodSource)
+    OnDestinationReached();
+  if (&other.transform() == eatingBehaviour.currentFoodSource.get())
+    currentZombieState = ZombieStates::Eating;
+}
+
+void GhastZombieStateManager::OnTriggerExit(Collider& other) {
+  SetLastPlayerPositionVector(&other.transform());
+}
+
+void GhastZombieStateManager::SetLastPlayerPositionVector(Transform* t) {
+  Transform* marker = chaseBehaviour.lastPlayerPosition.get();
+  // A wave zombie has the spawner's target to go back to; a marker would strand it, since it
+  // does not notice reaching one.
+  if (!marker || !t || _spawnHelper) return;
+  const SceneObject& lost = t->sceneObject();
+  if (!lost.CompareTag("Player") && !lost.CompareTag("AwarenessTrigger")) return;
+  const std::string& chasing = chaseBehaviour.currentChasingTargetTag;
+  if (chasing != "Player" && chasing != "AwarenessTrigger") return;
+  chaseBehaviour.currentChasingTargetTag.clear();
+  marker->SetPosition(t->position());
+  chaseBehaviour.targetPosition = marker;
+  marker->sceneObject().SetActive(true);
+}
+
+void GhastZombieStateManager::OnDestinationReached() {
+  Log::Message("Destination Reached");
+  if (NavMeshAgent* agent = Locomotion.GhastAgent.get()) agent->Stop();
+  _globalDelayTimer = 0.0f;
+  if (Transform* marker = chaseBehaviour.lastPlayerPosition.get())
+    marker->sceneObject().SetActive(false);
+  patrolBehaviour.resetPath = true;
+  currentZombieState = ZombieStates::Idle;
+}
+
+bool GhastZombieStateManager::IsWaveZombie() const {
+  return static_cast<bool>(_spawnHelper);
+}
+
+void GhastZombieStateManager::TraverseOffMesh() {
+  if (!offmeshBehaviour.hasTraversed) StartRoutine(offmeshBehaviour.TraverseOffmesh());
 }
 
 void GhastZombieStateManager::Die() {
@@ -162,9 +284,12 @@ void GhastZombieStateManager::PlayKillVoiceLine() {}
 // delay being the fade delay so the items pop up as the body goes.
 void GhastZombieStateManager::DropCarriedItems(float /*delay*/) {}
 
-// With the shooter kit's minimap in the level, a zombie released by a wave spawner is given its
-// marker here, AttachMinimapIconManually(own transform).
-void GhastZombieStateManager::AttachMinimapIcon() {}
+// The minimap marks the zombies of the scene when it starts; one released by a wave spawner
+// comes later and asks for its marker itself.
+void GhastZombieStateManager::AttachMinimapIcon() {
+  if (gc_Minimap* minimap = gc_Minimap::Instance.get())
+    minimap->AttachMinimapIconManually(&transform());
+}
 
 GHAST_REGISTER_ENUM(ZombieStates, {{"Idle", 0},
                                    {"Patrolling", 1},
@@ -179,12 +304,25 @@ GHAST_REGISTER_COMPONENT(GhastZombieStateManager) {
   type.Field("Locomotion", &GhastZombieStateManager::Locomotion);
   type.Field("idleBehaviour", &GhastZombieStateManager::idleBehaviour);
   type.Field("patrolBehaviour", &GhastZombieStateManager::patrolBehaviour);
+  type.Field("sightBehaviour", &GhastZombieStateManager::sightBehaviour);
   type.Field("chaseBehaviour", &GhastZombieStateManager::chaseBehaviour);
   type.Field("attackBehaviour", &GhastZombieStateManager::attackBehaviour);
   type.Field("eatingBehaviour", &GhastZombieStateManager::eatingBehaviour);
   type.Field("offmeshBehaviour", &GhastZombieStateManager::offmeshBehaviour);
+  type.Field("drawGizmos", &GhastZombieStateManager::drawGizmos);
   type.Field("ZombieHealthStats", &GhastZombieStateManager::ZombieHealthStats);
   type.Field("ZombieSFX", &GhastZombieStateManager::ZombieSFX);
+  type.Field("locomotionToggle", &GhastZombieStateManager::locomotionToggle);
+  type.Field("idleToggle", &GhastZombieStateManager::idleToggle);
+  type.Field("patrolToggle", &GhastZombieStateManager::patrolToggle);
+  type.Field("sightToggle", &GhastZombieStateManager::sightToggle);
+  type.Field("chaseToggle", &GhastZombieStateManager::chaseToggle);
+  type.Field("attackToggle", &GhastZombieStateManager::attackToggle);
+  type.Field("healthToggle", &GhastZombieStateManager::healthToggle);
+  type.Field("zSFXToggle", &GhastZombieStateManager::zSFXToggle);
+  type.Field("gizmoToggle", &GhastZombieStateManager::gizmoToggle);
+  type.Field("eatingToggle", &GhastZombieStateManager::eatingToggle);
+  type.Field("offmeshToggle", &GhastZombieStateManager::offmeshToggle);
   type.Method("Die", &GhastZombieStateManager::Die);
 }
 

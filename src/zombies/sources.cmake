@@ -1,7 +1,11 @@
 # Zombies and waves: health, damage and headshots, the animation-state behaviours, the state
-# manager with its records, waves and spawn points.
+# manager with its records (senses, movement, attacks, feeding), food sources, sound lures,
+# waves and spawn points.
 list(APPEND GHAST_GAME_SOURCES
   zombies/AIDamageRegion.cpp
+  zombies/AudioTarget.cpp
+  zombies/DrawGizmos.cpp
+  zombies/GhastZombieFood.cpp
   zombies/GhastZombieHealth.cpp
   zombies/GhastZombieSFX.cpp
   zombies/GhastZombieStateManager.cpp
@@ -27,5 +31,6 @@ list(APPEND GHAST_GAME_SOURCES
   zombies/ZombieLocomotionBehaviour.cpp
   zombies/ZombieOffMeshBehaviour.cpp
   zombies/ZombiePatrolBehaviour.cpp
+  zombies/ZombieSightBehaviour.cpp
   zombies/ZombieTurnOnSpot.cpp
 )

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scenes/SceneManager.h"
+#include "player/GambitFPSController.h"
 #include "support/TestWorld.h"
 #include "zombies/GhastZombieStateManager.h"
 #include "zombies/Headshot.h"
@@ -63,6 +64,37 @@ TEST_F(SurvivalContentTest, TheFirstWaveComesOutAtTheNearPointsAsLivingZombies) 
     EXPECT_TRUE(zombie->ZombieHealthStats.headshot);
     EXPECT_EQ(zombie->ZombieHealthStats.allRenderers.size(), 19u);
   }
+}
+
+// The level's own player is the spawner's target; the zombies it releases run at him from the
+// spawn points and attack him.
+TEST_F(SurvivalContentTest, ReleasedZombiesChaseThePlayerAndAttackHim) {
+  GambitFPSController* player = GambitFPSController::Instance.get();
+  ASSERT_NE(player, nullptr);
+  Transform& target = player->transform();
+  EXPECT_EQ(WaveSpawner::Instance->Target.get(), &target);
+  tw.StepSeconds(5.2);
+  const std::vector<GhastZombieStateManager*> zombies = Released();
+  ASSERT_EQ(zombies.size(), 3u);
+  std::vector<float> start;
+  for (GhastZombieStateManager* zombie : zombies) {
+    EXPECT_EQ(zombie->currentZombieState, ZombieStates::Chasing);
+    EXPECT_EQ(zombie->chaseBehaviour.targetPosition.get(), &target);
+    start.push_back(glm::distance(zombie->transform().position(), target.position()));
+  }
+  tw.StepSeconds(2.0);
+  for (std::size_t i = 0; i < zombies.size(); ++i)
+    EXPECT_LT(glm::distance(zombies[i]->transform().position(), target.position()), start[i] - 2.5f)
+        << zombies[i]->sceneObject().name();
+  const int health = player->Health.currentHealth;
+  for (int frame = 0; frame < 500 && player->Health.currentHealth == health; ++frame)
+    tw.StepFrames(1);
+  EXPECT_LT(player->Health.currentHealth, health);
+  bool attacking = false;
+  for (GhastZombieStateManager* zombie : zombies)
+    attacking = attacking || zombie->currentZombieState == ZombieStates::Attacking;
+  EXPECT_TRUE(attacking);
+  EXPECT_EQ(tw.log().Count(LogLevel::Error), 0u);
 }
 
 TEST_F(SurvivalContentTest, HeadshotsClearTheFirstWaveAndTheSecondFollows) {

@@ -18,3 +18,12 @@ list(APPEND GHAST_GAME_SOURCES
   kit/fps/WeaponProceduralGambit.cpp
   kit/fps/WeaponShooter.cpp
 )
+# The shooter kit's pieces the zombies reach: the armed enemies' health and attack records, the
+# buildable barricades and the minimap's markers.
+list(APPEND GHAST_GAME_SOURCES
+  kit/fps/DynamicBarricades.cpp
+  kit/fps/ShooterAIAttackBehaviour.cpp
+  kit/fps/ShooterAIHealth.cpp
+  kit/fps/ShooterAIStateManager.cpp
+  kit/fps/gc_Minimap.cpp
+)

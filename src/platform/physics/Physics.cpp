@@ -50,6 +50,15 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
   return p->OverlapSphere(position, radius, layerMask, triggers);
 }
 
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius,
+                                   std::vector<Collider*>& results, std::uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+  results.clear();
+  if (PhysicsSystem* p = Current())
+    p->OverlapSphere(position, radius, layerMask, triggers, results);
+  return static_cast<int>(results.size());
+}
+
 bool Physics::CheckSphere(const Vector3& position, float radius, std::uint32_t layerMask,
                           QueryTriggerInteraction triggers) {
   return !OverlapSphere(position, radius, layerMask, triggers).empty();

@@ -43,6 +43,12 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(
       const Vector3& position, float radius, std::uint32_t layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The same into `results` (cleared first), which keeps its capacity from call to call, so a
+  // search repeated every step allocates nothing once the list has grown. Returns the count.
+  static int OverlapSphereNonAlloc(
+      const Vector3& position, float radius, std::vector<Collider*>& results,
+      std::uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vector3& position, float radius,
                           std::uint32_t layerMask = kDefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

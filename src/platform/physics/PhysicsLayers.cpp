@@ -39,12 +39,14 @@ struct DefaultRow {
 
 const std::vector<DefaultRow>& DefaultRows() {
   // Zombie capsules and sensors stay off the static world and each other: a crowd of them
-  // costs the broadphase nothing but their own moves.
+  // costs the broadphase nothing but their own moves. A zombie's sensor (its sight range)
+  // hears noises and loses the player; waypoints, markers and food count only when the zombie
+  // itself gets there.
   static const std::vector<DefaultRow> rows = {
       {"Zombie", {"Player", "Weapon", "Destination", "AwarenessTrigger", "Food"}},
-      {"ZombieSensor", {"Player", "Destination", "AwarenessTrigger", "Food"}},
+      {"ZombieSensor", {"Player", "AwarenessTrigger"}},
       {"AwarenessTrigger", {"Zombie", "ZombieSensor"}},
-      {"Destination", {"Zombie", "ZombieSensor"}},
+      {"Destination", {"Zombie"}},
       {"Ragdoll", {"Default", "Weapon", "Ragdoll"}},
       {"UI", {}},
   };
@@ -55,7 +57,7 @@ const char* const kDefaultTags[] = {
     "Untagged", "Respawn",     "Finish",           "EditorOnly", "MainCamera",
     "Player",   "GhastZombie", "GhastZombieHead",  "ShooterAI",  "Destructible",
     "Turret",   "Destination", "AwarenessTrigger", "Barricades", "ItemSpeedUp",
-    "Gold",     "Enemy",       "ParticleSystem"};
+    "Gold",     "Enemy",       "ParticleSystem",   "Food"};
 
 bool ValidLayer(int layer) {
   return layer >= 0 && layer < PhysicsLayers::kLayerCount;

@@ -1028,8 +1028,13 @@ struct AnyPenetration final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-// Whether two colliders' shapes overlap where they stand now.
+// Whether two colliders' shapes overlap where they stand now. A sphere of radius 0 has no room
+// to overlap anything, also from inside another shape: a trigger shrunk to nothing (the player's
+// noise sensor while he is silent) is not there, and growing it again starts its contacts anew.
 bool PhysicsSystem::Overlap(Collider& a, Collider& b) {
+  for (const Collider* c : {&a, &b})
+    if (c->state_.desc.kind == ShapeDesc::Kind::Sphere && c->state_.desc.radius <= 0.0f)
+      return false;
   for (int side = 0; side < 2; ++side) {
     Collider& sphere = side == 0 ? a : b;
     Collider& other = side == 0 ? b : a;
@@ -1467,7 +1472,14 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float
                                                     std::uint32_t layerMask,
                                                     QueryTriggerInteraction triggers) {
   std::vector<Collider*> found;
-  if (!(radius >= 0.0f)) return found;
+  OverlapSphere(center, radius, layerMask, triggers, found);
+  return found;
+}
+
+void PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                                  QueryTriggerInteraction triggers, std::vector<Collider*>& found) {
+  found.clear();
+  if (!(radius >= 0.0f)) return;
   ResolveAttachments();
   const bool hitTriggers = HitTriggers(triggers);
   btSphereShape sphere(std::max(radius, 1e-4f));
@@ -1488,7 +1500,6 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float
     }
     if (touching) found.push_back(c);
   });
-  return found;
 }
 
 bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction,

@@ -57,6 +57,9 @@ class PhysicsSystem final : public WorldSystem {
                                      QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                        QueryTriggerInteraction triggers);
+  // The same into `found` (cleared first, its capacity kept).
+  void OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                     QueryTriggerInteraction triggers, std::vector<Collider*>& found);
   bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                   std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit);
   // Brings transforms, shapes and registrations into Bullet without stepping.

@@ -1,6 +1,7 @@
 list(APPEND GHAST_PLATFORM_SOURCES
   platform/render/BlurEffect.cpp
   platform/render/Camera.cpp
+  platform/render/DebugLines.cpp
   platform/render/Light.cpp
   platform/render/Material.cpp
   platform/render/MeshFilter.cpp

@@ -7,6 +7,7 @@
 #include "platform/content/ObjectFileReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavigationSystem.h"
 
 namespace ghast {
 
@@ -170,6 +171,9 @@ void SceneManager::Activate(Pending& p) {
     world_.SetActiveScene(*p.scene);
   }
   p.reader->Finish();
+  // The agents of the new objects are enabled by now; the mesh they walk on is the loaded
+  // scenes' (a level without navigation geometry clears it).
+  world_.GetOrAddSystem<NavigationSystem>().RebuildFromScene();
   if (p.op) {
     p.op->progress_ = 1.0f;
     p.op->done_ = true;

@@ -72,6 +72,23 @@ TEST_F(ContactsTest, VolumeThatGrowsAndShrinksEntersAndExits) {
   EXPECT_THAT(Take(), ElementsAre("Sensor:TriggerEnter:Zombie"));
 }
 
+TEST_F(ContactsTest, ASphereShrunkToNothingTouchesNothingEvenFromInside) {
+  SceneObject& sensor = tw->CreateObject("Sensor");
+  auto* sphere = sensor.AddComponent<SphereCollider>();
+  sphere->isTrigger = true;
+  sphere->radius = 0.0f;
+  sensor.AddComponent<Rigidbody>()->isKinematic = true;
+  Listen(Box("Volume", Vector3(0, 0, 0), Vector3(4, 4, 4), true));
+  tw.StepFrames(2);
+  EXPECT_TRUE(Take().empty());
+  sphere->radius = 0.5f;
+  tw.StepFrames(1);
+  EXPECT_THAT(Take(), ElementsAre("Volume:TriggerEnter:Sensor"));
+  sphere->radius = 0.0f;
+  tw.StepFrames(1);
+  EXPECT_THAT(Take(), ElementsAre("Volume:TriggerExit:Sensor"));
+}
+
 TEST_F(ContactsTest, ColliderDisabledInsideAVolumeSendsNoExitAndEntersAfreshWhenEnabled) {
   SceneObject& volume = Box("Volume", Vector3(0, 0, 0), Vector3(4, 4, 4), true);
   SceneObject& player = tw->CreateObject("Player");

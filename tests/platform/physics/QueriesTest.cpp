@@ -106,6 +106,15 @@ TEST_F(QueriesTest, OverlapSphereFindsTouchingCollidersOnTheMask) {
   EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0, 0, 10), 0.1f)),
             (std::vector<std::string>{"Ball"}));
   EXPECT_TRUE(names(Physics::OverlapSphere(Vector3(20, 0, 0), 3.0f)).empty());
+
+  // The list form answers the same and starts from an empty list every time.
+  std::vector<Collider*> kept;
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0, 0, 3.5f), 1.6f, kept), 2);
+  EXPECT_EQ(names(kept), (std::vector<std::string>{"Volume", "Wall"}));
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0, 0, 10), 0.1f, kept), 1);
+  EXPECT_EQ(names(kept), (std::vector<std::string>{"Ball"}));
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(20, 0, 0), 3.0f, kept), 0);
+  EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(QueriesTest, SphereCastStopsWhereTheSphereFirstTouches) {

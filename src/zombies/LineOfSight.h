@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
+
+namespace ghast {
+
+// Whether an `obstacleMask` collider stands between a zombie at `from` and what lies `distance`
+// away along `direction` (both measured between their positions, that is their feet). The line
+// is traced a metre above the ground at both ends: traced at the feet it would graze the floor,
+// which the zombie stands a little above (on its navigation mesh) while the player stands on it,
+// and would see the floor as cover. Trigger volumes are no cover.
+inline bool LineOfSightBlocked(const Vector3& from, const Vector3& direction, float distance,
+                               std::uint32_t obstacleMask) {
+  constexpr float kLineHeight = 1.0f;
+  return Physics::Raycast(from + axes::kUp * kLineHeight, direction, distance, obstacleMask,
+                          QueryTriggerInteraction::Ignore);
+}
+
+}  // namespace ghast
