@@ -16,7 +16,6 @@
 #include "platform/reflection/Registration.h"
 #include "platform/render/Renderer.h"
 #include "platform/routines/RoutineHandle.h"
-#include "zombies/ComponentsBelow.h"
 #include "zombies/SpawnHelper.h"
 
 namespace ghast {
@@ -71,13 +70,13 @@ void GhastZombieStateManager::WireRecords() {
     chaseBehaviour.targetPosition = helper->Target;
     AttachMinimapIcon();
   }
-  for (Rigidbody* body : ComponentsBelow<Rigidbody>(self)) {
+  for (Rigidbody* body : self.GetComponentsInChildren<Rigidbody>()) {
     if (&body->sceneObject() == &self) continue;
     AddOnce(AllChildRBodies, body);
     body->isKinematic = true;
     if (Collider* collider = body->GetComponent<Collider>()) collider->SetEnabled(false);
   }
-  for (Collider* collider : ComponentsBelow<Collider>(self)) AddOnce(AllColliders, collider);
+  for (Collider* collider : self.GetComponentsInChildren<Collider>()) AddOnce(AllColliders, collider);
 }
 
 void GhastZombieStateManager::FixedUpdate() {

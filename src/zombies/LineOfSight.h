@@ -19,4 +19,22 @@ inline bool LineOfSightBlocked(const Vector3& from, const Vector3& direction, fl
                           QueryTriggerInteraction::Ignore);
 }
 
+// Where `target` lies from a zombie at `origin` facing `forward`: its direction and distance,
+// and whether it is inside the zombie's view cone of `angle` degrees (half on each side).
+struct SeenFrom {
+  Vector3 direction{0.0f};
+  float distance = 0.0f;
+  bool inCone = false;
+};
+
+inline SeenFrom Look(const Vector3& origin, const Vector3& forward, const Vector3& target,
+                     float angle) {
+  SeenFrom seen;
+  const Vector3 offset = target - origin;
+  seen.distance = glm::length(offset);
+  if (seen.distance > 0.0f) seen.direction = offset / seen.distance;
+  seen.inCone = AngleBetween(forward, seen.direction) < angle * 0.5f;
+  return seen;
+}
+
 }  // namespace ghast

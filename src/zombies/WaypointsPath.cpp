@@ -2,7 +2,6 @@
 
 #include "platform/physics/SphereCollider.h"
 #include "platform/reflection/Registration.h"
-#include "zombies/ComponentsBelow.h"
 
 namespace ghast {
 
@@ -13,7 +12,7 @@ constexpr int kDestinationLayer = 11;
 void WaypointsPath::OnCreate() {
   SceneObject& self = sceneObject();
   self.SetLayer(kDestinationLayer);
-  for (Transform* point : ComponentsBelow<Transform>(self)) {
+  for (Transform* point : self.GetComponentsInChildren<Transform>()) {
     SceneObject& object = point->sceneObject();
     object.SetTag("Destination");
     object.AddComponent<SphereCollider>()->isTrigger = true;

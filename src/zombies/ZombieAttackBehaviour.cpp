@@ -66,11 +66,9 @@ void ZombieAttackBehaviour::SearchAttackTargets() {
         !object.CompareTag("ShooterAI"))
       continue;
     Transform& target = collider->transform();
-    const Vector3 offset = target.position() - origin;
-    const float distance = glm::length(offset);
-    const Vector3 direction = distance > 0.0f ? offset / distance : Vector3(0.0f);
-    if (AngleBetween(forward, direction) >= Angle * 0.5f) continue;
-    if (LineOfSightBlocked(origin, direction, distance, obstacleMask)) {
+    const SeenFrom seen = Look(origin, forward, target.position(), Angle);
+    if (!seen.inCone) continue;
+    if (LineOfSightBlocked(origin, seen.direction, seen.distance, obstacleMask)) {
       // Behind cover. A zombie that is not attacking has nothing to give up; one that is goes
       // back to chasing its target below, unless something else is within reach.
       continue;

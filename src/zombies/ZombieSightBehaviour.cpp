@@ -51,11 +51,9 @@ void ZombieSightBehaviour::SearchVisibleTarget() {
     // that went away meanwhile is passed over all the same.
     if (!collider->IsAlive()) continue;
     Transform& target = collider->transform();
-    const Vector3 offset = target.position() - origin;
-    const float distance = glm::length(offset);
-    const Vector3 direction = distance > 0.0f ? offset / distance : Vector3(0.0f);
-    if (AngleBetween(forward, direction) >= Angle * 0.5f) continue;
-    if (LineOfSightBlocked(origin, direction, distance, obstacleMask)) {
+    const SeenFrom seen = Look(origin, forward, target.position(), Angle);
+    if (!seen.inCone) continue;
+    if (LineOfSightBlocked(origin, seen.direction, seen.distance, obstacleMask)) {
       manager->SetLastPlayerPositionVector(&target);
       continue;
     }
