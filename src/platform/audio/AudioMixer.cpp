@@ -1,10 +1,9 @@
 #include "platform/audio/AudioMixer.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/reflection/AssetLoaders.h"
 
@@ -39,14 +38,6 @@ void ReadGroups(const json& list, const std::string& where, AudioMixer& mixer,
     }
     if (g.contains("children")) ReadGroups(g["children"], at + ".children", mixer, group);
   }
-}
-
-std::string ReadText(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file);
-  ok = static_cast<bool>(in);
-  std::stringstream text;
-  if (ok) text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -104,13 +95,12 @@ std::vector<std::string> AudioMixer::exposedParameters() const {
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::Load(const std::filesystem::path& file) {
-  bool ok = false;
-  const std::string text = ReadText(file, ok);
-  if (!ok) {
+  const std::optional<std::string> text = JsonFile::ReadText(file);
+  if (!text) {
     Log::EngineError("audio mixer " + file.string() + ": cannot open the file");
     return nullptr;
   }
-  return Parse(text, file.string());
+  return Parse(*text, file.string());
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, const std::string& source) {
@@ -162,13 +152,12 @@ std::unique_ptr<AudioMixer> AudioMixer::Read(std::string_view text, std::string&
 // Mixer fields in content (`AssetRef<AudioMixer>`) load through the world's asset cache.
 [[maybe_unused]] static const bool kMixerLoader = AssetLoaders::Register<AudioMixer>(
     {".json"}, [](const AssetLoadRequest& request, std::string& error) {
-      bool ok = false;
-      const std::string text = ReadText(request.file, ok);
-      if (!ok) {
+      const std::optional<std::string> text = JsonFile::ReadText(request.file);
+      if (!text) {
         error = "cannot open the file";
         return std::shared_ptr<AudioMixer>();
       }
-      std::shared_ptr<AudioMixer> mixer(AudioMixer::Read(text, error));
+      std::shared_ptr<AudioMixer> mixer(AudioMixer::Read(*text, error));
       if (mixer) mixer->SetContentPath(request.path);
       return mixer;
     });

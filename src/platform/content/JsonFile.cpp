@@ -22,17 +22,20 @@ std::optional<Json> JsonFile::Parse(std::string_view text, const std::string& na
   }
 }
 
-std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file,
-                                              const std::string& name,
-                                              std::vector<ContentError>& errors) {
+std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back({name, "", "cannot be read"});
-    return std::nullopt;
-  }
+  if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
   return std::move(text).str();
+}
+
+std::optional<std::string> JsonFile::ReadText(const std::filesystem::path& file,
+                                              const std::string& name,
+                                              std::vector<ContentError>& errors) {
+  auto text = ReadText(file);
+  if (!text) errors.push_back({name, "", "cannot be read"});
+  return text;
 }
 
 std::string JsonFile::Malformed(const Json::exception& e) {

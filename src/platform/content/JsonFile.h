@@ -19,6 +19,9 @@ class JsonFile {
                                   std::vector<ContentError>& errors);
   static std::optional<Json> Parse(std::string_view text, const std::string& name,
                                    std::vector<ContentError>& errors);
+  // The whole file as it is; nothing when it cannot be opened. Every reader of a content file
+  // reads it through here.
+  static std::optional<std::string> ReadText(const std::filesystem::path& file);
   // The file's text as it is, for readers that parse it themselves (ObjectFileReader).
   static std::optional<std::string> ReadText(const std::filesystem::path& file,
                                              const std::string& name,

@@ -1,11 +1,10 @@
 #include "platform/render/Material.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/reflection/AssetLoaders.h"
 
@@ -53,14 +52,6 @@ const json& Section(const json& doc, const char* key) {
   const json& s = doc[key];
   if (!s.is_object()) throw MaterialFileError{std::string("$.") + key, "must map names to values"};
   return s;
-}
-
-std::string ReadText(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file);
-  ok = static_cast<bool>(in);
-  std::stringstream text;
-  if (ok) text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -141,13 +132,12 @@ void Material::SetRenderQueue(int queue) {
 }
 
 std::unique_ptr<Material> Material::Load(const std::filesystem::path& file) {
-  bool ok = false;
-  const std::string text = ReadText(file, ok);
-  if (!ok) {
+  const std::optional<std::string> text = JsonFile::ReadText(file);
+  if (!text) {
     Log::EngineError("material " + file.string() + ": cannot open the file");
     return nullptr;
   }
-  auto m = Parse(text, file.string());
+  auto m = Parse(*text, file.string());
   if (m && m->name_ == "New Material") m->name_ = file.stem().string();
   return m;
 }
@@ -216,13 +206,12 @@ std::unique_ptr<Material> Material::Read(std::string_view text, std::string& err
 // every renderer naming one file shares one material.
 [[maybe_unused]] static const bool kMaterialLoader = AssetLoaders::Register<Material>(
     {".json"}, [](const AssetLoadRequest& request, std::string& error) {
-      bool ok = false;
-      const std::string text = ReadText(request.file, ok);
-      if (!ok) {
+      const std::optional<std::string> text = JsonFile::ReadText(request.file);
+      if (!text) {
         error = "cannot open the file";
         return std::shared_ptr<Material>();
       }
-      std::shared_ptr<Material> m = Material::Read(text, error);
+      std::shared_ptr<Material> m = Material::Read(*text, error);
       if (m && m->name() == "New Material") m->SetName(request.file.stem().string());
       return m;
     });

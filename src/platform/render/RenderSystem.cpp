@@ -1,10 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/content/ContentDirectory.h"
+#include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -36,17 +35,15 @@ std::shared_ptr<const Mesh> ReadMesh(const World& world, std::string_view nameOr
     Log::EngineError("mesh \"" + name + "\": " + problem);
     return std::make_shared<const Mesh>();
   }
-  std::ifstream in(file);
-  if (!in) {
+  const std::optional<std::string> text = JsonFile::ReadText(file);
+  if (!text) {
     Log::EngineError("mesh " + file.string() + ": cannot open the file");
     return std::make_shared<const Mesh>();
   }
-  std::stringstream text;
-  text << in.rdbuf();
   Mesh mesh;
   mesh.name = file.stem().string();
   std::string error;
-  if (!ObjMeshReader::Parse(text.str(), mesh, error)) {
+  if (!ObjMeshReader::Parse(*text, mesh, error)) {
     Log::EngineError("mesh " + file.string() + ": " + error);
     return std::make_shared<const Mesh>();
   }
