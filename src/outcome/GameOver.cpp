@@ -9,17 +9,11 @@
 
 namespace ghast {
 
-// What the scene author named in the fields is kept; the rest is found by name. Objects after
-// this one in the level are not there yet at creation, so the camera is looked for again when
-// the handler first runs.
+// What the scene author named in the fields is kept; the rest is found in the level.
 void GameOver::OnCreate() {
   Instance = this;
   if (!RestartText) RestartText = world().Find("ButtonRetry");
   GameOverUI = ScreenFade::TakeHiddenScreen(world(), GameOverUI.get(), "GameOver", "GameOver");
-  if (!fpsCam) fpsCam = world().FindObjectOfType<CameraController>();
-}
-
-void GameOver::Start() {
   if (!fpsCam) fpsCam = world().FindObjectOfType<CameraController>();
 }
 

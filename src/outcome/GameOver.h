@@ -26,7 +26,6 @@ class GameOver : public Behaviour {
   void RestartThisScene();
 
   void OnCreate() override;
-  void Start() override;
 
  private:
   Routine ShowGameOverUI();

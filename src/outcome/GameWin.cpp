@@ -13,16 +13,11 @@
 
 namespace ghast {
 
-// As for the game-over handler: named fields are kept, the rest is found by name, and the
-// camera is looked for again when the handler first runs.
+// As for the game-over handler: named fields are kept, the rest is found in the level.
 void GameWin::OnCreate() {
   Instance = this;
   GameWinUI = ScreenFade::TakeHiddenScreen(world(), GameWinUI.get(), "GameWin", "GameWin");
   if (!ph) ph = sceneObject().GetComponent<gc_PlayerHealthManager>();
-  if (!fpsCam) fpsCam = world().FindObjectOfType<CameraController>();
-}
-
-void GameWin::Start() {
   if (!fpsCam) fpsCam = world().FindObjectOfType<CameraController>();
 }
 

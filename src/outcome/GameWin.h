@@ -33,7 +33,6 @@ class GameWin : public Behaviour {
   void NextScene();
 
   void OnCreate() override;
-  void Start() override;
   void Update() override;
 
  private:
