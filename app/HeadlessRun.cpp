@@ -17,14 +17,23 @@
 
 namespace ghast {
 
-int RunHeadless(const RunOptions& options) {
+WorldOptions HeadlessWorldOptions(const RunOptions& options) {
   WorldOptions worldOptions;
   worldOptions.seed = options.seed;
   worldOptions.dataDirectory =
       options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
   worldOptions.headless = true;
-  World world(worldOptions);
+  return worldOptions;
+}
 
+int RunHeadless(const RunOptions& options) {
+  World world(HeadlessWorldOptions(options));
+  PlayHeadless(world, options);
+  world.Shutdown();
+  return Log::engineErrorCount() == 0 ? 0 : 1;
+}
+
+std::string PlayHeadless(World& world, const RunOptions& options) {
   // Without a budget a headless run plays ten seconds of game time; a demo plays until the level
   // ends, for at most fifteen minutes.
   const double seconds =
@@ -64,14 +73,17 @@ int RunHeadless(const RunOptions& options) {
                                world.time().frameCount()));
     }
   }
-  Log::Message(report.Summary());
+  const std::string summary = report.Summary();
+  Log::Message(summary);
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  Log::Message(fmt::format("ghast: {} frames, {:.2f} s simulated, {:.3f} s wall, {} engine errors",
-                           world.time().frameCount(), world.time().unscaledTime(), wall,
-                           Log::engineErrorCount()));
-  world.Shutdown();
-  return Log::engineErrorCount() == 0 ? 0 : 1;
+  const double simulated = world.time().unscaledTime();
+  Log::Message(fmt::format(
+      "ghast: {} frames, {:.2f} s simulated, {:.3f} s wall ({:.1f} ms per simulated second), {} "
+      "engine errors",
+      world.time().frameCount(), simulated, wall, simulated > 0.0 ? wall * 1000.0 / simulated : 0.0,
+      Log::engineErrorCount()));
+  return summary;
 }
 
 int CheckContent() {

@@ -7,6 +7,9 @@
 
 namespace ghast {
 
+class World;
+struct WorldOptions;
+
 struct RunOptions {
   bool headless = false;
   std::optional<int> frames;
@@ -29,6 +32,15 @@ struct RunOptions {
 // the frame or time budget is spent or the game asks to quit. Returns the process exit code:
 // non-zero after an engine error.
 int RunHeadless(const RunOptions& options);
+
+// The world a headless run plays in: the run's seed and data folder (the player's own data
+// folder when none is given).
+WorldOptions HeadlessWorldOptions(const RunOptions& options);
+
+// The run itself, in a world the caller made (with HeadlessWorldOptions) and still owns: opens
+// the starting scene, plays (with the bot when `autoplay` is set) and logs the progress lines,
+// the closing summary and the wall time. Returns the closing summary line.
+std::string PlayHeadless(World& world, const RunOptions& options);
 
 // `--check-content`: checks every file of the content folder, prints one line per fault (file,
 // JSON path, problem) and a summary; 0 only when everything is valid.
