@@ -13,6 +13,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -102,6 +103,35 @@ TEST(SceneFlowTest, TheBootSceneBringsThePersistentManagers) {
   EXPECT_EQ(CoinManager::Instance.get(), wallet);
   EXPECT_EQ(ScoreManager::Instance.get(), score);
   EXPECT_NE(audio->envMixer.get(), nullptr);
+}
+
+// The survival list opens the arena; the arena's own copies of the persistent managers step
+// aside for the ones the boot brought, so the wallet and the score carry over.
+TEST(SceneFlowTest, TheSurvivalListOpensTheArenaWithTheBootManagers) {
+  TempDir data;
+  Launch launch(data.path());
+  launch.tw().StepFrames(2);
+  AudioManager* audio = AudioManager::Instance.get();
+  CoinManager* wallet = CoinManager::Instance.get();
+  ScoreManager* score = ScoreManager::Instance.get();
+  ASSERT_TRUE(audio && wallet && score);
+  SceneManager::Of(launch.tw().world()).LoadScene("Survival Lvl Selection");
+  launch.RunUntil("Survival Lvl Selection", 1.0);
+  ASSERT_EQ(launch.seen.back(), "Survival Lvl Selection");
+  SceneObject* button = launch.tw()->Find("ButtonArena");
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<Button>()->onClick.Invoke();
+  launch.RunUntil("Survival Arena", 1.0);
+  ASSERT_EQ(launch.seen.back(), "Survival Arena");
+  launch.tw().StepFrames(2);
+  EXPECT_EQ(AudioManager::Instance.get(), audio);
+  EXPECT_EQ(CoinManager::Instance.get(), wallet);
+  EXPECT_EQ(ScoreManager::Instance.get(), score);
+  EXPECT_EQ(launch.tw()->FindObjectsOfType<CoinManager>().size(), 1u);
+  EXPECT_EQ(launch.tw()->FindObjectsOfType<ScoreManager>().size(), 1u);
+  EXPECT_EQ(launch.tw()->FindObjectsOfType<AudioManager>().size(), 1u);
+  for (const LogEntry& e : launch.tw().log().entries())
+    EXPECT_FALSE(e.engine && e.level == LogLevel::Error) << e.text;
 }
 
 TEST(SceneFlowTest, TheLoadingScreenWaitsTwoSecondsOfGameTime) {
