@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/content/AssetCache.h"
+#include "platform/content/Template.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/reflection/FieldIO.h"
@@ -10,6 +12,16 @@
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ghast {
+namespace {
+
+// An entry of the object list that places a template rather than writing an object.
+bool IsPlacement(const std::vector<JsonTape::Member>& members) {
+  for (const auto& member : members)
+    if (member.key == "template") return true;
+  return false;
+}
+
+}  // namespace
 
 ObjectFileReader::ObjectFileReader(World& world, std::string fileName)
     : world_(world), context_(&world, std::move(fileName)) {}
@@ -61,38 +73,51 @@ bool ObjectFileReader::PrepareDocument() {
   entries_.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto at = context_.At(i);
-    PrepareObject(i, list[i]);
+    if (!tape_.IsObject(list[i])) {
+      context_.Error(std::string("expected an object, found ") + tape_.Describe(list[i]));
+      continue;
+    }
+    const std::vector<JsonTape::Member> members = tape_.Members(list[i]);
+    if (IsPlacement(members))
+      PrepareInstance(i, members);
+    else
+      PrepareObject(tape_, members, i, std::nullopt, 0);
   }
   if (context_.ok()) CheckParents();
   return context_.ok();
 }
 
-void ObjectFileReader::PrepareObject(std::size_t index, Value o) {
-  if (!tape_.IsObject(o)) {
-    context_.Error(std::string("expected an object, found ") + tape_.Describe(o));
-    return;
-  }
+void ObjectFileReader::PrepareObject(const JsonTape& tape,
+                                     const std::vector<JsonTape::Member>& members,
+                                     std::size_t index,
+                                     std::optional<std::size_t> templateIndex,
+                                     std::int64_t idOffset) {
   Entry entry;
   entry.index = index;
+  entry.templateIndex = templateIndex;
+  const auto part = [&](Value v) { return Part{&tape, v, idOffset}; };
   std::optional<Value> id, parent, components;
-  for (const auto& [key, value] : tape_.Members(o)) {
+  for (const auto& [key, value] : members) {
     if (key == "id")
       id = value;
     else if (key == "name")
-      entry.name = value;
+      entry.name = part(value);
     else if (key == "tag")
-      entry.tag = value;
+      entry.tag = part(value);
     else if (key == "layer")
-      entry.layer = value;
+      entry.layer = part(value);
     else if (key == "active")
-      entry.active = value;
+      entry.active = part(value);
     else if (key == "static")
-      entry.isStatic = value;
+      entry.isStatic = part(value);
     else if (key == "parent")
       parent = value;
     else if (key == "transform")
-      entry.transform = value;
-    else if (key == "components")
+      entry.transforms.push_back(part(value));
+    else if (key == "template") {
+      auto scope = context_.At(key);
+      context_.Error("a placed template cannot place another template");
+    } else if (key == "components")
       components = value;
     else {
       auto scope = context_.At(key);
@@ -101,57 +126,57 @@ void ObjectFileReader::PrepareObject(std::size_t index, Value o) {
   }
   {
     auto scope = context_.At("id");
-    const Json value = id ? tape_.ToJson(*id) : Json();
+    const Json value = id ? tape.ToJson(*id) : Json();
     if (!value.is_number_integer()) {
       context_.Error("every object needs a whole-number \"id\"");
       return;
     }
-    entry.id = value.get<std::int64_t>();
+    entry.id = value.get<std::int64_t>() + idOffset;
     if (entryById_.count(entry.id)) {
       context_.Error("id " + std::to_string(entry.id) + " is used twice");
       return;
     }
   }
-  if (parent && tape_.Type(*parent) != Json::value_t::null) {
+  if (parent && tape.Type(*parent) != Json::value_t::null) {
     auto scope = context_.At("parent");
-    const Json value = tape_.ToJson(*parent);
+    const Json value = tape.ToJson(*parent);
     if (!value.is_number_integer())
       context_.Error(std::string("expected the id of the parent, found ") +
                      DescribeJsonKind(value));
     else
-      entry.parent = value.get<std::int64_t>();
+      entry.parent = value.get<std::int64_t>() + idOffset;
   }
   if (components) {
     auto scope = context_.At("components");
-    if (!tape_.IsArray(*components)) {
+    if (!tape.IsArray(*components)) {
       context_.Error(std::string("expected a list of components, found ") +
-                     tape_.Describe(*components));
+                     tape.Describe(*components));
     } else {
-      const std::vector<Value> list = tape_.Elements(*components);
+      const std::vector<Value> list = tape.Elements(*components);
       entry.components.reserve(list.size());
       for (std::size_t c = 0; c < list.size(); ++c) {
         auto at = context_.At(c);
         ComponentEntry& component = entry.components.emplace_back();
         const auto members =
-            tape_.IsObject(list[c]) ? tape_.Members(list[c]) : std::vector<JsonTape::Member>();
+            tape.IsObject(list[c]) ? tape.Members(list[c]) : std::vector<JsonTape::Member>();
         std::optional<Value> type;
         for (const auto& [key, value] : members)
           if (key == "type") type = value;
-        if (!type || tape_.Type(*type) != Json::value_t::string) {
+        if (!type || tape.Type(*type) != Json::value_t::string) {
           context_.Error("a component is {\"type\": \"Name\", \"fields\": {...}}");
           continue;
         }
         for (const auto& [key, value] : members) {
           if (key == "enabled") {
-            component.enabled = value;
+            component.enabled = part(value);
           } else if (key == "fields") {
-            component.fields = value;
+            component.fields.push_back(part(value));
           } else if (key != "type") {
             auto keyScope = context_.At(key);
             context_.Error("unknown member '" + std::string(key) + "' of a component");
           }
         }
-        const std::string_view name = tape_.String(*type);
+        const std::string_view name = tape.String(*type);
         const TypeInfo* info = TypeRegistry::Instance().Find(name);
         auto typeScope = context_.At("type");
         if (name == "Transform") {
@@ -172,13 +197,230 @@ void ObjectFileReader::PrepareObject(std::size_t index, Value o) {
   entries_.push_back(std::move(entry));
 }
 
+ObjectFileReader::EntryScope::EntryScope(ReadContext& context, const Entry& e) {
+  index_.emplace(context, std::to_string(e.index));
+  if (e.templateIndex) {
+    template_.emplace(context, "template");
+    templateIndex_.emplace(context, std::to_string(*e.templateIndex));
+  }
+}
+
+// {"template": "templates/HUD.json", "idOffset": 300, "parent": 5, "transform": {...},
+//  "name": ..., "active": ..., "overrides": [...]}: the template's objects as if written here,
+// each id raised by the offset (references inside the template with them). Parent, transform,
+// name and active are the template root's; an override names an object by its raised id.
+void ObjectFileReader::PrepareInstance(std::size_t index,
+                                       const std::vector<JsonTape::Member>& members) {
+  const std::size_t errorsBefore = context_.errors().size();
+  std::optional<Value> path, offset, parent, overrides;
+  Part transform, name, active;
+  for (const auto& [key, value] : members) {
+    if (key == "template")
+      path = value;
+    else if (key == "idOffset")
+      offset = value;
+    else if (key == "parent")
+      parent = value;
+    else if (key == "transform")
+      transform = Part{&tape_, value, 0};
+    else if (key == "name")
+      name = Part{&tape_, value, 0};
+    else if (key == "active")
+      active = Part{&tape_, value, 0};
+    else if (key == "overrides")
+      overrides = value;
+    else {
+      auto scope = context_.At(key);
+      context_.Error("unknown member '" + std::string(key) + "' of a placed template");
+    }
+  }
+  std::shared_ptr<Template> placed;
+  {
+    auto scope = context_.At("template");
+    std::string problem;
+    if (tape_.Type(*path) != Json::value_t::string)
+      context_.Error("a placed template is named by its path in content");
+    else if (!(placed = AssetCache::Of(world_).Load<Template>(tape_.String(*path), problem)))
+      context_.Error(problem.empty() ? "no template loader" : problem);
+  }
+  std::int64_t idOffset = 0;
+  {
+    auto scope = context_.At("idOffset");
+    const Json value = offset ? tape_.ToJson(*offset) : Json();
+    if (!value.is_number_integer())
+      context_.Error("a placed template needs a whole-number \"idOffset\" for its ids");
+    else
+      idOffset = value.get<std::int64_t>();
+  }
+  std::optional<std::int64_t> rootParent;
+  if (parent && tape_.Type(*parent) != Json::value_t::null) {
+    auto scope = context_.At("parent");
+    const Json value = tape_.ToJson(*parent);
+    if (!value.is_number_integer())
+      context_.Error(std::string("expected the id of the parent, found ") +
+                     DescribeJsonKind(value));
+    else
+      rootParent = value.get<std::int64_t>();
+  }
+  if (!placed || context_.errors().size() != errorsBefore) return;
+
+  JsonTape& tape = templateTapes_.emplace_back();
+  std::string problem;
+  if (!tape.Record(placed->document(), problem)) {
+    context_.Error(std::move(problem));
+    return;
+  }
+  const std::size_t first = entries_.size();
+  std::size_t k = 0;
+  for (const auto& [key, value] : tape.Members(tape.root()))
+    if (key == "objects")
+      for (Value object : tape.Elements(value)) {
+        auto in = context_.At("template");
+        auto at = context_.At(k);
+        if (tape.IsObject(object))
+          PrepareObject(tape, tape.Members(object), index, k, idOffset);
+        else
+          context_.Error(std::string("expected an object, found ") + tape.Describe(object));
+        ++k;
+      }
+  const std::size_t last = entries_.size();
+  // The template has one root (its loader checks); the placement puts it in the file.
+  for (std::size_t i = first; i < last; ++i) {
+    Entry& e = entries_[i];
+    if (e.parent) continue;
+    e.parent = rootParent;
+    if (transform) e.transforms.push_back(transform);
+    if (name) e.name = name;
+    if (active) e.active = active;
+  }
+  if (overrides) {
+    auto scope = context_.At("overrides");
+    if (!tape_.IsArray(*overrides)) {
+      context_.Error(std::string("expected a list of overrides, found ") +
+                     tape_.Describe(*overrides));
+      return;
+    }
+    const std::vector<Value> list = tape_.Elements(*overrides);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto at = context_.At(i);
+      PrepareOverride(list[i], first, last);
+    }
+  }
+}
+
+// {"id": raised id, "name", "tag", "layer", "active", "static", "transform",
+//  "components": [{"type": "Name", "index": k, "enabled": ..., "fields": {...}}]}: values for an
+// object of the placed template, read after its own; a component is the k-th of its type.
+void ObjectFileReader::PrepareOverride(Value o, std::size_t first, std::size_t last) {
+  if (!tape_.IsObject(o)) {
+    context_.Error(std::string("expected an object, found ") + tape_.Describe(o));
+    return;
+  }
+  const auto members = tape_.Members(o);
+  Entry* target = nullptr;
+  {
+    auto scope = context_.At("id");
+    std::optional<Value> id;
+    for (const auto& [key, value] : members)
+      if (key == "id") id = value;
+    const Json value = id ? tape_.ToJson(*id) : Json();
+    if (!value.is_number_integer()) {
+      context_.Error("an override names its object by a whole-number \"id\"");
+      return;
+    }
+    const auto it = entryById_.find(value.get<std::int64_t>());
+    if (it == entryById_.end() || it->second < first || it->second >= last) {
+      context_.Error("the placed template makes no object with id " +
+                     std::to_string(value.get<std::int64_t>()));
+      return;
+    }
+    target = &entries_[it->second];
+  }
+  const auto part = [&](Value v) { return Part{&tape_, v, 0}; };
+  for (const auto& [key, value] : members) {
+    if (key == "id") continue;
+    if (key == "name")
+      target->name = part(value);
+    else if (key == "tag")
+      target->tag = part(value);
+    else if (key == "layer")
+      target->layer = part(value);
+    else if (key == "active")
+      target->active = part(value);
+    else if (key == "static")
+      target->isStatic = part(value);
+    else if (key == "transform")
+      target->transforms.push_back(part(value));
+    else if (key == "components") {
+      auto scope = context_.At(key);
+      if (!tape_.IsArray(value)) {
+        context_.Error(std::string("expected a list of components, found ") +
+                       tape_.Describe(value));
+        continue;
+      }
+      const std::vector<Value> list = tape_.Elements(value);
+      for (std::size_t c = 0; c < list.size(); ++c) {
+        auto at = context_.At(c);
+        if (!tape_.IsObject(list[c])) {
+          context_.Error("a component override is {\"type\": \"Name\", \"fields\": {...}}");
+          continue;
+        }
+        std::optional<Value> type, fields, enabled;
+        long long index = 0;
+        for (const auto& [k, v] : tape_.Members(list[c])) {
+          auto keyScope = context_.At(k);
+          if (k == "type") {
+            type = v;
+          } else if (k == "fields") {
+            fields = v;
+          } else if (k == "enabled") {
+            enabled = v;
+          } else if (k == "index") {
+            const Json n = tape_.ToJson(v);
+            if (n.is_number_unsigned())
+              index = n.get<long long>();
+            else
+              context_.Error("a component index is a whole number from 0");
+          } else {
+            context_.Error("unknown member '" + std::string(k) + "' of a component override");
+          }
+        }
+        if (!type || tape_.Type(*type) != Json::value_t::string) {
+          context_.Error("a component override is {\"type\": \"Name\", \"fields\": {...}}");
+          continue;
+        }
+        const std::string_view typeName = tape_.String(*type);
+        ComponentEntry* component = nullptr;
+        long long seen = 0;
+        for (ComponentEntry& candidate : target->components)
+          if (candidate.type && candidate.type->name == typeName && seen++ == index) {
+            component = &candidate;
+            break;
+          }
+        if (!component) {
+          auto typeScope = context_.At("type");
+          context_.Error("object " + std::to_string(target->id) + " of the template has no " +
+                         std::string(typeName) +
+                         (index ? " number " + std::to_string(index) : std::string()));
+          continue;
+        }
+        if (fields) component->fields.push_back(part(*fields));
+        if (enabled) component->enabled = part(*enabled);
+      }
+    } else {
+      auto scope = context_.At(key);
+      context_.Error("unknown member '" + std::string(key) + "' of an override");
+    }
+  }
+}
+
 // Every parent must be in the file, and following parents must end at a root.
 void ObjectFileReader::CheckParents() {
   std::vector<int> state(entries_.size(), 0);  // 0 unseen, 1 on the current walk, 2 fine
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.parent && !entryById_.count(*e.parent)) {
-      auto a = context_.At(e.index);
+      EntryScope a(context_, e);
       auto b = context_.At("parent");
       context_.Error("dangling reference: no object with id " + std::to_string(*e.parent) +
                      " in this file");
@@ -195,7 +437,7 @@ void ObjectFileReader::CheckParents() {
       if (!e.parent) break;
       at = entryById_.at(*e.parent);
       if (state[at] == 1) {
-        auto a = context_.At(entries_[at].index);
+        EntryScope a(context_, entries_[at]);
         auto b = context_.At("parent");
         context_.Error("the parents of object " + std::to_string(entries_[at].id) +
                        " form a cycle");
@@ -221,17 +463,17 @@ bool ObjectFileReader::CreateSome(Scene& scene, std::size_t budget) {
 
 void ObjectFileReader::CreateObject(Scene& scene, std::size_t index) {
   const Entry& e = entries_[index];
-  auto at = context_.At(e.index);
+  EntryScope at(context_, e);
 
   std::string name = "Object";
   bool active = true;
   if (e.name) {
     auto s = context_.At("name");
-    FieldTraits<std::string>::Read(name, tape_.ToJson(*e.name), context_);
+    FieldTraits<std::string>::Read(name, e.name.ToJson(), context_);
   }
   if (e.active) {
     auto s = context_.At("active");
-    FieldTraits<bool>::Read(active, tape_.ToJson(*e.active), context_);
+    FieldTraits<bool>::Read(active, e.active.ToJson(), context_);
   }
   SceneObject& object = world_.CreateObjectUnderConstruction(std::move(name), scene, active);
   objects_.push_back(&object);
@@ -241,12 +483,12 @@ void ObjectFileReader::CreateObject(Scene& scene, std::size_t index) {
   if (e.tag) {
     auto s = context_.At("tag");
     std::string tag = object.tag();
-    FieldTraits<std::string>::Read(tag, tape_.ToJson(*e.tag), context_);
+    FieldTraits<std::string>::Read(tag, e.tag.ToJson(), context_);
     object.SetTag(std::move(tag));
   }
   if (e.layer) {
     auto s = context_.At("layer");
-    const Json layer = tape_.ToJson(*e.layer);
+    const Json layer = e.layer.ToJson();
     if (layer.is_number_integer() && layer.get<long long>() >= 0 && layer.get<long long>() < 32) {
       object.SetLayer(layer.get<int>());
     } else if (layer.is_string()) {
@@ -262,35 +504,36 @@ void ObjectFileReader::CreateObject(Scene& scene, std::size_t index) {
   if (e.isStatic) {
     auto s = context_.At("static");
     bool isStatic = false;
-    FieldTraits<bool>::Read(isStatic, tape_.ToJson(*e.isStatic), context_);
+    FieldTraits<bool>::Read(isStatic, e.isStatic.ToJson(), context_);
     object.SetNavigationStatic(isStatic);
   }
-  if (e.transform) {
+  e.transforms.ForEach([&](const Part& transform) {
     auto s = context_.At("transform");
-    if (!tape_.IsObject(*e.transform)) {
+    const JsonTape& tape = *transform.tape;
+    if (!tape.IsObject(transform.value)) {
       context_.Error(std::string("expected {\"position\", \"rotation\", \"scale\"}, found ") +
-                     tape_.Describe(*e.transform));
+                     tape.Describe(transform.value));
     } else {
-      for (const auto& [key, value] : tape_.Members(*e.transform)) {
+      for (const auto& [key, value] : tape.Members(transform.value)) {
         auto k = context_.At(key);
         if (key == "position") {
           Vector3 p = object.transform().localPosition();
-          FieldTraits<Vector3>::Read(p, tape_.ToJson(value), context_);
+          FieldTraits<Vector3>::Read(p, tape.ToJson(value), context_);
           object.transform().SetLocalPosition(p);
         } else if (key == "rotation") {
           Quaternion q = object.transform().localRotation();
-          FieldTraits<Quaternion>::Read(q, tape_.ToJson(value), context_);
+          FieldTraits<Quaternion>::Read(q, tape.ToJson(value), context_);
           object.transform().SetLocalRotation(q);
         } else if (key == "scale") {
           Vector3 sc = object.transform().localScale();
-          FieldTraits<Vector3>::Read(sc, tape_.ToJson(value), context_);
+          FieldTraits<Vector3>::Read(sc, tape.ToJson(value), context_);
           object.transform().SetLocalScale(sc);
         } else {
           context_.Error("unknown member '" + std::string(key) + "' of a transform");
         }
       }
     }
-  }
+  });
   std::vector<Component*> made;
   made.reserve(e.components.size());
   for (std::size_t c = 0; c < e.components.size(); ++c) {
@@ -305,7 +548,7 @@ void ObjectFileReader::CreateObject(Scene& scene, std::size_t index) {
       auto s2 = context_.At(c);
       auto s3 = context_.At("enabled");
       bool enabled = true;
-      FieldTraits<bool>::Read(enabled, tape_.ToJson(*entry.enabled), context_);
+      FieldTraits<bool>::Read(enabled, entry.enabled.ToJson(), context_);
       component->SetEnabled(enabled);
     }
     made.push_back(object.AttachComponent(std::move(component)));
@@ -345,15 +588,19 @@ bool ObjectFileReader::ReadSome(std::size_t budget) {
   auto scope = context_.At("objects");
   for (std::size_t n = 0; n < budget && read_ < entries_.size(); ++n, ++read_) {
     const Entry& e = entries_[read_];
-    auto at = context_.At(e.index);
+    EntryScope at(context_, e);
     auto comps = context_.At("components");
     for (std::size_t c = 0; c < e.components.size(); ++c) {
       Component* component = components_[read_][c];
       const ComponentEntry& entry = e.components[c];
-      if (!component || !entry.fields) continue;
+      if (!component) continue;
       auto ci = context_.At(c);
       auto fi = context_.At("fields");
-      ReadObjectFields(*entry.type, *component, tape_.ToJson(*entry.fields), context_);
+      entry.fields.ForEach([&](const Part& fields) {
+        context_.SetIdOffset(fields.idOffset);
+        ReadObjectFields(*entry.type, *component, fields.ToJson(), context_);
+      });
+      context_.SetIdOffset(0);
     }
   }
   return read();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct TypeInfo;
 //   3. ReadSome: every component's fields, references included (every object exists by now).
 //   4. Finish: the creation rule in file order (OnCreate, OnEnable for active objects).
 // A file with any fault is refused whole: Abandon destroys what was made, with no callbacks.
+// An entry {"template": path, "idOffset": n, ...} places a template's objects in the file, in
+// its place in the list, as if they had been written there with their ids raised by n.
 //
 // The document is kept as a JsonTape; each stage turns only the values it reads into Json, so
 // loading a large file never holds (nor frees) a Json tree of all of it.
@@ -75,22 +78,70 @@ class ObjectFileReader {
 
  private:
   using Value = JsonTape::Value;
-  // Where an object's parts are in the tape; members the file leaves out are empty.
+  // A value of the file or of a template it places, with the offset its object ids are read
+  // with (a placed template's ids are its own plus the placement's "idOffset").
+  struct Part {
+    const JsonTape* tape = nullptr;
+    Value value = 0;
+    std::int64_t idOffset = 0;
+    explicit operator bool() const { return tape != nullptr; }
+    Json ToJson() const { return tape->ToJson(value); }
+  };
+  // The parts giving one value, read in order: the file's, then those of placements. The first
+  // is held in place, so a plain file allocates nothing for them.
+  class Parts {
+   public:
+    void push_back(const Part& part) {
+      if (!first_)
+        first_ = part;
+      else
+        more_.push_back(part);
+    }
+    template <typename F>
+    void ForEach(F&& f) const {
+      if (!first_) return;
+      f(first_);
+      for (const Part& part : more_) f(part);
+    }
+
+   private:
+    Part first_;
+    std::vector<Part> more_;
+  };
+  // Where an object's parts are; members the file leaves out are empty.
   struct ComponentEntry {
     const TypeInfo* type = nullptr;  // null when the component is at fault
-    std::optional<Value> enabled;
-    std::optional<Value> fields;
+    Part enabled;
+    // The template's fields, then those a placement overrides.
+    Parts fields;
   };
   struct Entry {
     std::size_t index = 0;  // position in the file's list
+    // Objects of a placed template: their position in the template's list.
+    std::optional<std::size_t> templateIndex;
     std::int64_t id = 0;
     std::optional<std::int64_t> parent;
-    std::optional<Value> name, tag, layer, active, isStatic, transform;
+    Part name, tag, layer, active, isStatic;
+    Parts transforms;
     std::vector<ComponentEntry> components;
+  };
+  // The JSON path of an entry, for as long as it lives: /objects/i, and for an object of a
+  // placed template /objects/i/template/k (its place in the template's list).
+  class EntryScope {
+   public:
+    EntryScope(ReadContext& context, const Entry& e);
+
+   private:
+    std::optional<ReadContext::Scope> index_, template_, templateIndex_;
   };
 
   bool PrepareDocument();
-  void PrepareObject(std::size_t index, Value object);
+  // An object of the file (or of a placed template), from its members.
+  void PrepareObject(const JsonTape& tape, const std::vector<JsonTape::Member>& members,
+                     std::size_t index, std::optional<std::size_t> templateIndex,
+                     std::int64_t idOffset);
+  void PrepareInstance(std::size_t index, const std::vector<JsonTape::Member>& members);
+  void PrepareOverride(Value override, std::size_t first, std::size_t last);
   void CheckParents();
   void CreateObject(Scene& scene, std::size_t entry);
   void LinkHierarchy();
@@ -98,6 +149,8 @@ class ObjectFileReader {
   World& world_;
   ReadContext context_;
   JsonTape tape_;
+  // The documents of the templates the file places, one tape each (never moved once made).
+  std::deque<JsonTape> templateTapes_;
   std::vector<Entry> entries_;
   std::unordered_map<std::int64_t, std::size_t> entryById_;
   std::unordered_map<std::int64_t, SceneObject*> objectById_;

@@ -78,9 +78,10 @@ SceneObject* ReadContext::ReadObjectReference(const Json& value) {
     Error("object references are only possible inside a scene or template");
     return nullptr;
   }
-  auto it = ids_->find(n);
+  auto it = ids_->find(n + idOffset_);
   if (it == ids_->end()) {
-    Error("dangling reference: no object with id " + std::to_string(n) + " in this file");
+    Error("dangling reference: no object with id " + std::to_string(n) +
+          (idOffset_ ? " in the placed template" : " in this file"));
     return nullptr;
   }
   return it->second;

@@ -56,6 +56,8 @@ class ReadContext {
   // ---- references ----
   // The objects of the file by their file-local id; set by the loader before fields are read.
   void SetObjectIds(const std::unordered_map<std::int64_t, SceneObject*>* ids) { ids_ = ids; }
+  // Added to every id read (the values of a template placed in a file with an "idOffset").
+  void SetIdOffset(std::int64_t offset) { idOffset_ = offset; }
   // Copies of live objects keep references that point out of the copy ({"live": [slot, gen]}).
   // Never allowed for files.
   void SetAllowLiveReferences(bool allow) { allowLive_ = allow; }
@@ -82,6 +84,7 @@ class ReadContext {
   std::vector<std::string> path_;
   std::vector<ContentError> errors_;
   const std::unordered_map<std::int64_t, SceneObject*>* ids_ = nullptr;
+  std::int64_t idOffset_ = 0;
   bool allowLive_ = false;
 };
 

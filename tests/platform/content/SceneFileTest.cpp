@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ranges>
 
 #include "ContentTestTypes.h"
 #include "platform/content/AssetCache.h"
@@ -98,6 +99,15 @@ TEST(SceneFiles, WrittenAndReadBackEqualsTheOriginalReferencesIncluded) {
 // One broken thing per file: exactly one error, naming the file and the JSON pointer; the
 // scene is refused and the world keeps what it had. The same text read as a document in memory
 // (as copies and templates are) gives the same error.
+// A turret whose root and barrel point at each other.
+const char* kTurretTemplate = R"({"objects": [
+  {"id": 1, "name": "Turret", "transform": {"position": [0, 1, 0]},
+   "components": [{"type": "Gadget", "fields": {"partner": {"id": 2, "type": "Gadget"}, "buddy": 2,
+                                                 "anchor": 2}}]},
+  {"id": 2, "name": "Barrel", "parent": 1, "transform": {"position": [0, 0, 1]},
+   "components": [{"type": "Gadget", "fields": {"partner": {"id": 1, "type": "Gadget"}}}]}
+]})";
+
 TEST(SceneFiles, BrokenFilesGiveOneClearErrorEach) {
   struct Case {
     const char* what;
@@ -151,6 +161,31 @@ TEST(SceneFiles, BrokenFilesGiveOneClearErrorEach) {
       {"asset through a link out",
        R"([{"id": 1, "components": [{"type": "Gadget", "fields": {"spawn": "escape/T.json"}}]}])",
        "/objects/0/components/0/fields/spawn", "leads outside content/"},
+      {"placement without a template path", R"([{"template": 3, "idOffset": 10}])",
+       "/objects/0/template", "named by its path in content"},
+      {"placement of a missing template",
+       R"([{"template": "templates/None.json", "idOffset": 10}])", "/objects/0/template",
+       "does not exist"},
+      {"placement without an id offset", R"([{"template": "templates/Turret.json"}])",
+       "/objects/0/idOffset", "whole-number \"idOffset\""},
+      {"placed ids meeting the file's",
+       R"([{"id": 11}, {"template": "templates/Turret.json", "idOffset": 10}])",
+       "/objects/1/template/0/id", "id 11 is used twice"},
+      {"override of an object the template does not make",
+       R"([{"id": 1}, {"template": "templates/Turret.json", "idOffset": 10, "overrides": [{"id": 1, "active": false}]}])",
+       "/objects/1/overrides/0/id", "the placed template makes no object with id 1"},
+      {"override of a component the object lacks",
+       R"([{"template": "templates/Turret.json", "idOffset": 10, "overrides": [{"id": 12, "components": [{"type": "Gadget", "index": 1}]}]}])",
+       "/objects/0/overrides/0/components/0/type", "object 12 of the template has no Gadget number 1"},
+      {"bad field in an override",
+       R"([{"template": "templates/Turret.json", "idOffset": 10, "overrides": [{"id": 11, "components": [{"type": "Gadget", "fields": {"count": "x"}}]}]}])",
+       "/objects/0/template/0/components/0/fields/count", "expected a whole number"},
+      {"placement placing another",
+       R"([{"template": "templates/Nested.json", "idOffset": 10}])", "/objects/0/template/1/template",
+       "cannot place another template"},
+      {"unknown member of a placement",
+       R"([{"template": "templates/Turret.json", "idOffset": 10, "scale": 2}])", "/objects/0/scale",
+       "unknown member 'scale' of a placed template"},
       {"malformed JSON", "!{\"objects\": [{\"id\": 1,}]}", "", "malformed JSON"},
       {"not a scene", "![1, 2]", "", "expected an object {\"objects\": [...]}"},
   };
@@ -163,6 +198,8 @@ TEST(SceneFiles, BrokenFilesGiveOneClearErrorEach) {
     const std::string text = c.objects[0] == '!' ? std::string(c.objects + 1)
                                                  : std::string("{\"objects\": ") + c.objects + "}";
     content.Write("scenes/Broken.json", text);
+    content.Write("templates/Turret.json", kTurretTemplate);
+    content.Write("templates/Nested.json", R"({"objects": [{"id": 1}, {"id": 2, "parent": 1, "template": "templates/Turret.json"}]})");
     TestWorld tw(1, 1.0 / 60.0, content.root());
     SceneObject& survivor = tw->CreateObject("Survivor");
     EXPECT_EQ(SceneManager::Of(tw.world()).LoadSceneFileNow("scenes/Broken.json", "Broken"),
@@ -243,13 +280,70 @@ TEST(SceneFiles, AnObjectBeingCreatedFindsEveryActiveObjectOfItsFile) {
 }
 
 // A template whose root references its own child and an object outside it.
-const char* kTurretTemplate = R"({"objects": [
-  {"id": 1, "name": "Turret", "transform": {"position": [0, 1, 0]},
-   "components": [{"type": "Gadget", "fields": {"partner": {"id": 2, "type": "Gadget"}, "buddy": 2,
-                                                 "anchor": 2}}]},
-  {"id": 2, "name": "Barrel", "parent": 1, "transform": {"position": [0, 0, 1]},
-   "components": [{"type": "Gadget", "fields": {"partner": {"id": 1, "type": "Gadget"}}}]}
-]})";
+
+// A scene places a template twice: each placement is the template's objects with their ids
+// raised by its offset, pointing into themselves; the scene points into a placement by the raised
+// ids, puts the root where it wants it and overrides values of the placed objects.
+TEST(SceneFiles, PlacedTemplatesAreTheirObjectsWithRaisedIds) {
+  ContentFolder content;
+  content.Write("templates/Turret.json", kTurretTemplate);
+  content.Write("scenes/Placed.json", R"({"objects": [
+    {"id": 1, "name": "Base", "transform": {"position": [5, 0, 0]}},
+    {"template": "templates/Turret.json", "idOffset": 100, "parent": 1, "name": "Left",
+     "transform": {"rotation": [0, 90, 0]}},
+    {"template": "templates/Turret.json", "idOffset": 200,
+     "transform": {"position": [0, 0, 9]},
+     "overrides": [{"id": 202, "active": false,
+                    "components": [{"type": "Gadget", "fields": {"count": 7, "buddy": 1}}]},
+                   {"id": 201, "components": [{"type": "Gadget", "enabled": false}]}]},
+    {"id": 2, "name": "Aimer", "components": [{"type": "Gadget", "fields": {
+      "buddy": 101, "anchor": {"id": 202, "type": "Transform"}}}]}
+  ]})");
+  TestWorld tw(1, 1.0 / 60.0, content.root());
+  ASSERT_NE(SceneManager::Of(tw.world()).LoadSceneFileNow("scenes/Placed.json", "Placed"),
+            nullptr)
+      << tw.log().Texts(LogLevel::Error).front();
+  SceneObject* base = tw->Find("Base");
+  SceneObject* left = tw->Find("Left");
+  ASSERT_TRUE(base && left);
+  SceneObject* right = nullptr;
+  for (SceneObject* o : tw->FindObjectsOfType<Gadget>(true) | std::views::transform([](Gadget* g) {
+                          return &g->sceneObject();
+                        }))
+    if (o->name() == "Turret") right = o;
+  ASSERT_NE(right, nullptr);
+
+  // The placement's parent, name and transform members are the root's; what they leave out
+  // keeps the template's values.
+  EXPECT_EQ(left->transform().parent(), &base->transform());
+  EXPECT_EQ(left->transform().localPosition(), Vector3(0, 1, 0));
+  EXPECT_NEAR(left->transform().localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(right->transform().parent(), nullptr);
+  EXPECT_EQ(right->transform().localPosition(), Vector3(0, 0, 9));
+
+  for (SceneObject* turret : {left, right}) {
+    SceneObject& barrel = turret->transform().GetChild(0)->sceneObject();
+    Gadget* root = turret->GetComponent<Gadget>();
+    EXPECT_EQ(root->partner.get(), barrel.GetComponent<Gadget>());
+    EXPECT_EQ(root->buddy.get(), &barrel);
+    EXPECT_EQ(barrel.GetComponent<Gadget>()->partner.get(), root);
+  }
+  SceneObject& leftBarrel = left->transform().GetChild(0)->sceneObject();
+  SceneObject& rightBarrel = right->transform().GetChild(0)->sceneObject();
+  EXPECT_TRUE(leftBarrel.activeSelf());
+  EXPECT_FALSE(rightBarrel.activeSelf());
+  // An override's references are the scene's ids; fields it leaves out keep the template's.
+  Gadget* overridden = rightBarrel.GetComponent<Gadget>();
+  EXPECT_EQ(overridden->count, 7);
+  EXPECT_EQ(overridden->buddy.get(), base);
+  EXPECT_EQ(overridden->partner.get(), right->GetComponent<Gadget>());
+  EXPECT_FALSE(right->GetComponent<Gadget>()->enabled());
+  EXPECT_TRUE(left->GetComponent<Gadget>()->enabled());
+
+  Gadget* aimer = tw->Find("Aimer")->GetComponent<Gadget>();
+  EXPECT_EQ(aimer->buddy.get(), left);
+  EXPECT_EQ(aimer->anchor.get(), &rightBarrel.transform());
+}
 
 TEST(Instantiate, TemplateCopiesPointIntoThemselves) {
   ContentFolder content;
