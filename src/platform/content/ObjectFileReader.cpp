@@ -137,14 +137,9 @@ void ObjectFileReader::PrepareObject(const JsonTape& tape,
       return;
     }
   }
-  if (parent && tape.Type(*parent) != Json::value_t::null) {
-    auto scope = context_.At("parent");
-    const Json value = tape.ToJson(*parent);
-    if (!value.is_number_integer())
-      context_.Error(std::string("expected the id of the parent, found ") +
-                     DescribeJsonKind(value));
-    else
-      entry.parent = value.get<std::int64_t>() + idOffset;
+  if (parent) {
+    entry.parent = ReadParent(tape, *parent);
+    if (entry.parent) *entry.parent += idOffset;
   }
   if (components) {
     auto scope = context_.At("components");
@@ -195,6 +190,19 @@ void ObjectFileReader::PrepareObject(const JsonTape& tape,
   }
   entryById_.emplace(entry.id, entries_.size());
   entries_.push_back(std::move(entry));
+}
+
+// A "parent" member: an id, or null for none.
+std::optional<std::int64_t> ObjectFileReader::ReadParent(const JsonTape& tape, Value parent) {
+  if (tape.Type(parent) == Json::value_t::null) return std::nullopt;
+  auto scope = context_.At("parent");
+  const Json value = tape.ToJson(parent);
+  if (!value.is_number_integer()) {
+    context_.Error(std::string("expected the id of the parent, found ") +
+                   DescribeJsonKind(value));
+    return std::nullopt;
+  }
+  return value.get<std::int64_t>();
 }
 
 ObjectFileReader::EntryScope::EntryScope(ReadContext& context, const Entry& e) {
@@ -252,16 +260,8 @@ void ObjectFileReader::PrepareInstance(std::size_t index,
     else
       idOffset = value.get<std::int64_t>();
   }
-  std::optional<std::int64_t> rootParent;
-  if (parent && tape_.Type(*parent) != Json::value_t::null) {
-    auto scope = context_.At("parent");
-    const Json value = tape_.ToJson(*parent);
-    if (!value.is_number_integer())
-      context_.Error(std::string("expected the id of the parent, found ") +
-                     DescribeJsonKind(value));
-    else
-      rootParent = value.get<std::int64_t>();
-  }
+  const std::optional<std::int64_t> rootParent =
+      parent ? ReadParent(tape_, *parent) : std::nullopt;
   if (!placed || context_.errors().size() != errorsBefore) return;
 
   JsonTape& tape = templateTapes_.emplace_back();
