@@ -3,11 +3,13 @@
 // against the first one. What was paid is read back from the store by a second launch.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HeadlessRun.h"
 #include "core/CoinManager.h"
+#include "core/GameManager.h"
 #include "outcome/GameOver.h"
 #include "outcome/GameWin.h"
 #include "platform/core/Log.h"
@@ -35,6 +37,7 @@ struct DemoRun {
   int zombiesInWaves = 0;
   bool winShown = false;
   bool gameOverShown = false;
+  std::optional<GameState> finalState;
   // The level's unlock key and the wallet as a later launch finds them in the store.
   std::string levelKey;
   int storedLevel = -1;
@@ -74,6 +77,7 @@ DemoRun Play(std::uint64_t seed, bool autoplay) {
       run.levelKey = "Level" + std::to_string(win->LevelCount);
     }
     if (const GameOver* lose = GameOver::Instance.get()) run.gameOverShown = Shown(lose->GameOverUI);
+    if (const GameManager* game = GameManager::Instance()) run.finalState = game->gameState();
     if (const CoinManager* wallet = CoinManager::Instance.get()) {
       run.initialCoins = wallet->initialCoins;
       run.initialGems = wallet->initialGems;
@@ -117,6 +121,8 @@ TEST(SurvivalDemoTest, TheBotClearsEveryWaveAndTheRewardIsKept) {
   EXPECT_EQ(run.progress.front().rfind("ghast: wave 1 of ", 0), 0u) << run.progress.front();
   EXPECT_EQ(run.progress.size() % 2, 1u);
   EXPECT_TRUE(run.winShown);
+  // A win runs the game-over sequence too: the state alone would not tell a win.
+  EXPECT_EQ(run.finalState, GameState::GameOver);
 
   const auto [coins, gems] = Paid(run.summary);
   EXPECT_GT(coins, 0);
@@ -134,6 +140,7 @@ TEST(SurvivalDemoTest, AnIdlePlayerIsKilledAndNothingIsPaid) {
   EXPECT_NE(run.summary.find(" 0 coins and 0 gems paid"), std::string::npos) << run.summary;
   EXPECT_TRUE(run.gameOverShown);
   EXPECT_FALSE(run.winShown);
+  EXPECT_EQ(run.finalState, GameState::GameOver);
   EXPECT_EQ(run.storedCoins, run.initialCoins);
   EXPECT_EQ(run.storedGems, run.initialGems);
   EXPECT_EQ(run.storedLevel, 0);
