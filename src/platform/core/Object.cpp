@@ -17,8 +17,10 @@ struct Registry {
   std::uint32_t live = 0;
 };
 
+// Never destroyed: objects that outlive main (a world held in a static) still retire into it
+// while statics are torn down, in whatever order that happens.
 Registry& TheRegistry() {
-  static Registry registry;
+  static Registry& registry = *new Registry;
   return registry;
 }
 

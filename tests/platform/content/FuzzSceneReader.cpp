@@ -50,8 +50,8 @@ std::vector<std::string> ReadScene(ghast::World& world, std::string_view text, b
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (ghast::Log::SetEcho(false), true);
-  // The worlds last the whole run and are never destroyed: at exit they still hold cached assets
-  // (materials are objects), and static destruction takes the object registry down before them.
+  // The worlds last the whole run and are never destroyed: at exit they would still hold cached
+  // assets, and the registries of types and loaders they use may be torn down before them.
   static ghast::World& textWorld = *new ghast::World();
   static ghast::World& documentWorld = *new ghast::World();
   (void)quiet;
