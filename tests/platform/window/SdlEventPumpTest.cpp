@@ -85,6 +85,19 @@ TEST_F(SdlEventPumpTest, TheFirstMotionEventDoesNotTurnTheView) {
   EXPECT_EQ(input().mousePosition(), Vector2(650, 366));
 }
 
+TEST_F(SdlEventPumpTest, WhileABotPlaysTheMouseTurnsNothingButStillClicks) {
+  pump.SetMouseMotionIgnored(true);
+  SDL_Event move = Mouse(SDL_MOUSEMOTION, 325, 177);
+  move.motion.xrel = 40;
+  move.motion.yrel = 25;
+  pump.Handle(move);
+  input().FeedMouseDelta({3, 0});  // the bot's hand
+  tw.StepFrames(1);
+  EXPECT_EQ(input().mouseDelta(), Vector2(3, 0));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+  EXPECT_TRUE(input().GetKey(KeyCode::Mouse0));
+}
+
 TEST_F(SdlEventPumpTest, FingersAreNumberedFromZeroAndReuseFreedNumbers) {
   Send(Finger(SDL_FINGERDOWN, 5000, 0.1f, 0.5f));
   Send(Finger(SDL_FINGERDOWN, 7000, 0.9f, 0.5f));
