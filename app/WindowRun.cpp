@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "Autoplayer.h"
 #include "RenderTestScene.h"
+#include "RunReport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -59,6 +61,18 @@ int RunWindow(const RunOptions& options) {
       scenes.LoadScene(0);
   }
 
+  // The same bot and report as headless: the bot thinks before each frame, the report reads the
+  // level after it. Only the bot turns the view; the desk's mouse would fight it.
+  std::unique_ptr<Autoplayer> bot;
+  if (options.autoplay) {
+    bot = std::make_unique<Autoplayer>(world);
+    pump.SetMouseMotionIgnored(true);
+  }
+  RunReport report(world);
+  // A played-out level stays on screen long enough to show its result panel fading in.
+  constexpr double kAfterTheEnd = 3.0;
+  double endedAt = -1.0;
+
   const int frames = options.frames.value_or(0);
   const double seconds = options.seconds.value_or(0.0);
   const auto start = std::chrono::steady_clock::now();
@@ -66,10 +80,14 @@ int RunWindow(const RunOptions& options) {
   while (!world.quitRequested()) {
     if (!pump.Pump()) break;
     pump.ApplyCursorState();
+    if (bot) bot->Think();
     world.RunFrame();
+    report.Observe();
+    if (report.ended() && endedAt < 0.0) endedAt = world.time().unscaledTime();
     const bool budgetSpent =
         (frames > 0 && world.time().frameCount() >= frames) ||
-        (frames <= 0 && seconds > 0.0 && world.time().unscaledTime() >= seconds - 1e-9);
+        (frames <= 0 && seconds > 0.0 && world.time().unscaledTime() >= seconds - 1e-9) ||
+        (bot && endedAt >= 0.0 && world.time().unscaledTime() >= endedAt + kAfterTheEnd);
     if (screenshot && (budgetSpent || world.quitRequested())) {
       const int w = window->drawableWidth(), h = window->drawableHeight();
       std::string writeError;
@@ -86,6 +104,7 @@ int RunWindow(const RunOptions& options) {
     window->Swap();
     if (budgetSpent) break;
   }
+  if (bot || report.ended()) Log::Message(report.Summary());
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto drawn = world.time().frameCount();

@@ -3,13 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include "platform/content/ContentDirectory.h"
 #include "platform/content/PngFile.h"
 
 #include "RenderTestScene.h"
@@ -40,21 +44,34 @@ std::string Show(const Color& c) {
 }
 
 // Where a level's HUD draws its health bar, in its canvas's reference units, and the colours
-// of the fill and of the empty part. The canvas stretches the reference to the screen, matching
-// width and height halfway.
+// of the fill and of the empty part (none when the bar is full: the frame under it is
+// translucent, so what shows there depends on the level).
 struct HealthBar {
   float left, top, width, height, inset, amount;
-  Color fill, empty;
+  Color fill;
+  std::optional<Color> empty;
 };
 
-// One level to look at: what to run and where its health bar is. The survival level with the
-// autoplayer becomes a row here once it exists.
+// How a canvas of ScaleWithScreenSize stretches its reference resolution to the screen.
+struct CanvasScale {
+  Vector2 reference;
+  float matchWidthOrHeight;
+  float For(int width, int height) const {
+    const float w = std::log2(width / reference.x), h = std::log2(height / reference.y);
+    return std::exp2(w + (h - w) * matchWidthOrHeight);
+  }
+};
+
+// One level to look at: what to run and where its health bar is.
 struct ScreenshotCase {
   const char* label;
   std::string arguments;
   int width, height;
-  Vector2 reference;
+  CanvasScale canvas;
   HealthBar bar;
+  // Not blank: more than this many colours on a coarse grid (the dusky arena has fewer than the
+  // test level's lit props, fire and fog).
+  unsigned minimumColours = 60;
 };
 
 // Test names show the label, not the bytes.
@@ -66,6 +83,73 @@ HealthBar TestSceneBar() {
   using S = RenderTestScene;
   return {S::kHealthBarLeft,  S::kHealthBarTop, S::kHealthBarWidth, S::kHealthBarHeight,
           S::kHealthBarInset, S::kHealth,       S::kHealthFill,     S::kHealthFrame};
+}
+
+constexpr CanvasScale kTestSceneCanvas{
+    {RenderTestScene::kReferenceWidth, RenderTestScene::kReferenceHeight}, 0.5f};
+
+// The play HUD as its template lays it out: the canvas's scaling, the frame "HealthBar" hung
+// from the upper-left corner of the full-screen "HUD" panel, and the fill "HealthSlider"
+// stretched over it. Read from the file, so a layout change there moves the test with it.
+struct PlayHud {
+  CanvasScale canvas{};
+  HealthBar bar{};
+};
+
+PlayHud ReadPlayHud() {
+  PlayHud hud;
+  std::ifstream in(ContentDirectory::DefaultRoot() / "templates" / "HUD.json");
+  const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  if (file.is_discarded()) return hud;
+  auto fieldsOf = [&](const char* object, const char* component) {
+    for (const auto& o : file["objects"])
+      if (o.value("name", "") == object)
+        for (const auto& c : o["components"])
+          if (c.value("type", "") == component) return c.value("fields", nlohmann::json::object());
+    ADD_FAILURE() << "templates/HUD.json has no " << component << " on " << object;
+    return nlohmann::json::object();
+  };
+  auto vec = [](const nlohmann::json& v, Vector2 otherwise) {
+    return v.is_array() && v.size() >= 2 ? Vector2(v[0].get<float>(), v[1].get<float>())
+                                         : otherwise;
+  };
+  const auto canvas = fieldsOf("HUD Canvas", "Canvas");
+  EXPECT_EQ(canvas.value("uiScaleMode", ""), "ScaleWithScreenSize");
+  hud.canvas = {vec(canvas.value("referenceResolution", nlohmann::json()), {800, 600}),
+                canvas.value("matchWidthOrHeight", 0.0f)};
+  // The panel covers the canvas; the frame hangs from its upper-left corner.
+  const auto panel = fieldsOf("HUD", "RectTransform");
+  EXPECT_EQ(vec(panel["anchorMin"], {}), Vector2(0, 0));
+  EXPECT_EQ(vec(panel["anchorMax"], {}), Vector2(1, 1));
+  EXPECT_EQ(vec(panel["sizeDelta"], {1, 1}), Vector2(0, 0));
+  const auto frame = fieldsOf("HealthBar", "RectTransform");
+  EXPECT_EQ(vec(frame["anchorMin"], {}), Vector2(0, 1));
+  EXPECT_EQ(vec(frame["anchorMax"], {}), Vector2(0, 1));
+  const Vector2 size = vec(frame["sizeDelta"], {});
+  const Vector2 pivot = vec(frame.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+  const Vector2 at = vec(frame.value("anchoredPosition", nlohmann::json()), {0, 0});
+  // A fill stretched over the frame with margins (sizeDelta) of its own.
+  const auto fill = fieldsOf("HealthSlider", "RectTransform");
+  EXPECT_EQ(vec(fill["anchorMin"], {}), Vector2(0, 0));
+  EXPECT_EQ(vec(fill["anchorMax"], {}), Vector2(1, 1));
+  const auto colour = fieldsOf("HealthSlider", "Image").value("color", nlohmann::json());
+  hud.bar.left = at.x - pivot.x * size.x;
+  hud.bar.top = -(at.y + (1.0f - pivot.y) * size.y);
+  hud.bar.width = size.x;
+  hud.bar.height = size.y;
+  hud.bar.inset = -vec(fill.value("sizeDelta", nlohmann::json()), {0, 0}).x / 2.0f;
+  if (colour.is_array() && colour.size() >= 3)
+    hud.bar.fill = Color(colour[0].get<float>(), colour[1].get<float>(), colour[2].get<float>(), 1);
+  return hud;
+}
+
+// The survival arena played by the bot for a few seconds of game time: the bars have filled in
+// (half a second's wait, then three seconds) and no zombie has reached the player yet.
+ScreenshotCase SurvivalCase(const char* label, int width, int height) {
+  PlayHud hud = ReadPlayHud();
+  hud.bar.amount = 1.0f;
+  return {label, "--scene 'Survival Arena' --autoplay --seed 1 --seconds 5", width, height,
+          hud.canvas, hud.bar, 30};
 }
 
 class WindowScreenshotTest : public ::testing::TestWithParam<ScreenshotCase> {};
@@ -104,21 +188,29 @@ TEST_P(WindowScreenshotTest, ShowsTheLevelWithTheHealthBarWhereTheHudPutsIt) {
       const unsigned char* p = &shot.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
       colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
     }
-  EXPECT_GT(colours.size(), 60u) << "the picture is (nearly) one colour";
+  EXPECT_GT(colours.size(), c.minimumColours) << "the picture is (nearly) one colour";
 
-  const float scale = std::sqrt((c.width / c.reference.x) * (c.height / c.reference.y));
+  const float scale = c.canvas.For(c.width, c.height);
   const HealthBar& b = c.bar;
   const float fillLeft = (b.left + b.inset) * scale;
   const float fillWidth = (b.width - 2 * b.inset) * scale;
   const float middle = c.height - (b.top + b.height * 0.5f) * scale;
   // Away from the centred label, inside the filled part and inside the empty part.
   const Color filled = shot.At(fillLeft + fillWidth * b.amount * 0.15f, middle);
-  const Color empty =
-      shot.At(fillLeft + fillWidth * (b.amount + (1.0f - b.amount) * 0.85f), middle);
   EXPECT_TRUE(Near(filled, b.fill))
       << "filled part " << Show(filled) << ", expected " << Show(b.fill);
-  EXPECT_TRUE(Near(empty, b.empty))
-      << "empty part " << Show(empty) << ", expected " << Show(b.empty);
+  if (b.empty) {
+    const Color empty =
+        shot.At(fillLeft + fillWidth * (b.amount + (1.0f - b.amount) * 0.85f), middle);
+    EXPECT_TRUE(Near(empty, *b.empty))
+        << "empty part " << Show(empty) << ", expected " << Show(*b.empty);
+  } else {
+    // A full bar is filled to its right end, and not beyond the frame.
+    const Color end = shot.At(fillLeft + fillWidth * 0.95f, middle);
+    EXPECT_TRUE(Near(end, b.fill)) << "right end " << Show(end) << ", expected " << Show(b.fill);
+    EXPECT_FALSE(Near(shot.At((b.left + b.width) * scale + 6, middle), b.fill))
+        << "the fill runs past the frame";
+  }
   // Just above the bar is the level, not the bar.
   EXPECT_FALSE(Near(shot.At(fillLeft + 4, c.height - (b.top - 6) * scale), b.fill));
 }
@@ -126,26 +218,19 @@ TEST_P(WindowScreenshotTest, ShowsTheLevelWithTheHealthBarWhereTheHudPutsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, WindowScreenshotTest,
     ::testing::Values(
-        ScreenshotCase{"RenderTest720p",
-                       "--scene RenderTest --frames 30",
-                       1280,
-                       720,
-                       {RenderTestScene::kReferenceWidth, RenderTestScene::kReferenceHeight},
-                       TestSceneBar()},
+        // The level built in code shows every kind of drawing at once.
+        ScreenshotCase{"RenderTest720p", "--scene RenderTest --frames 30", 1280, 720,
+                       kTestSceneCanvas, TestSceneBar()},
         // Paused: the blur runs over the 3D view and leaves the HUD sharp.
-        ScreenshotCase{"RenderTestPaused",
-                       "--scene RenderTestPaused --frames 10",
-                       1280,
-                       720,
-                       {RenderTestScene::kReferenceWidth, RenderTestScene::kReferenceHeight},
-                       TestSceneBar()},
+        ScreenshotCase{"RenderTestPaused", "--scene RenderTestPaused --frames 10", 1280, 720,
+                       kTestSceneCanvas, TestSceneBar()},
         // A smaller window scales the canvas down; a wrong flip or scale misses the bar.
-        ScreenshotCase{"RenderTestSmall",
-                       "--scene RenderTest --frames 10",
-                       800,
-                       600,
-                       {RenderTestScene::kReferenceWidth, RenderTestScene::kReferenceHeight},
-                       TestSceneBar()}),
+        ScreenshotCase{"RenderTestSmall", "--scene RenderTest --frames 10", 800, 600,
+                       kTestSceneCanvas, TestSceneBar()},
+        // The real level from its scene file, with the play HUD's template layout, on a
+        // desktop window and on a phone-sized one.
+        SurvivalCase("SurvivalArena720p", 1280, 720),
+        SurvivalCase("SurvivalArenaPhone", 800, 450)),
     [](const ::testing::TestParamInfo<ScreenshotCase>& info) { return info.param.label; });
 
 }  // namespace

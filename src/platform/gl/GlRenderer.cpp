@@ -29,6 +29,10 @@ namespace ghast {
 
 namespace {
 
+// The front of a triangle on screen (see the face culling in DrawScene).
+constexpr GLenum kFrontFace = GL_CW;
+constexpr GLenum kMirroredFrontFace = GL_CCW;
+
 bool Contains(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
 }
@@ -234,7 +238,10 @@ void GlRenderer::DrawCamera(Camera& camera, int targetWidth, int targetHeight) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  // Meshes are wound so that (b - a) x (c - a) points out of the body (the primitives, OBJ
+  // files, navigation floors). Through the left-handed camera such a face turns clockwise on
+  // the screen; a mirroring model matrix turns it back (DrawMeshes).
+  glFrontFace(kFrontFace);
   DrawMeshes(opaque_, false);
   DrawMeshes(transparent_, true);
   DrawParticles(camera);
@@ -270,6 +277,7 @@ void GlRenderer::DrawMeshes(std::vector<DrawItem>& items, bool transparent) {
   const Material* current = nullptr;
   bool first = true;
   GLuint vao = 0;
+  GLenum frontFace = kFrontFace;
   for (const DrawItem& item : items) {
     if (first || item.material != current) {
       ApplyMaterial(item.material);
@@ -277,7 +285,13 @@ void GlRenderer::DrawMeshes(std::vector<DrawItem>& items, bool transparent) {
       first = false;
     }
     lit_.Set("uModel", item.model);
-    lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    const glm::mat3 linear(item.model);
+    lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
+    const GLenum front = glm::determinant(linear) < 0.0f ? kMirroredFrontFace : kFrontFace;
+    if (front != frontFace) {
+      glFrontFace(front);
+      frontFace = front;
+    }
     if (item.mesh->vao != vao) {
       vao = item.mesh->vao;
       glBindVertexArray(vao);
@@ -287,6 +301,7 @@ void GlRenderer::DrawMeshes(std::vector<DrawItem>& items, bool transparent) {
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glFrontFace(kFrontFace);
 }
 
 void GlRenderer::ApplyMaterial(const Material* m) {

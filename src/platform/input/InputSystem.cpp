@@ -153,12 +153,22 @@ void InputSystem::ApplyPending() {
   }
   pendingKeys_.clear();
 
-  mouseDelta_ = pendingMouseDelta_;
+  // A device that reports its own motion (the window does, with every position) is taken at
+  // its word; one that reports only positions (a script) moves by their difference. The first
+  // position ever reported is where the cursor was found, not a move from (0, 0): read as a
+  // move, the window's first motion event would swing the view by the cursor's coordinates.
+  if (pendingMouseDeltaFed_)
+    mouseDelta_ = pendingMouseDelta_;
+  else if (pendingMouseMoved_ && mousePositionKnown_)
+    mouseDelta_ = pendingMousePosition_ - mousePosition_;
+  else
+    mouseDelta_ = Vector2(0.0f);
   if (pendingMouseMoved_) {
-    mouseDelta_ += pendingMousePosition_ - mousePosition_;
     mousePosition_ = pendingMousePosition_;
+    mousePositionKnown_ = true;
   }
   pendingMouseDelta_ = Vector2(0.0f);
+  pendingMouseDeltaFed_ = false;
   pendingMouseMoved_ = false;
   scroll_ = pendingScroll_;
   pendingScroll_ = 0.0f;
@@ -334,7 +344,10 @@ void InputSystem::FeedMouseMove(const Vector2& position) {
   if (mouseActsAsFinger_ && held_[Index(KeyCode::Mouse0)]) FeedTouchMove(0, position);
 }
 
-void InputSystem::FeedMouseDelta(const Vector2& delta) { pendingMouseDelta_ += delta; }
+void InputSystem::FeedMouseDelta(const Vector2& delta) {
+  pendingMouseDelta_ += delta;
+  pendingMouseDeltaFed_ = true;
+}
 void InputSystem::FeedScroll(float amount) { pendingScroll_ += amount; }
 
 void InputSystem::FeedTouch(int fingerId, const Vector2& position, bool down) {

@@ -97,7 +97,11 @@ class InputSystem final : public WorldSystem {
 
   // ---- feeding (window, scripts, the autoplayer) ----
   void FeedKey(KeyCode key, bool down);
+  // The cursor's position. Without a FeedMouseDelta in the same frame the mouse moved by the
+  // difference to the last position; the first position only places the cursor.
   void FeedMouseMove(const Vector2& position);
+  // The mouse's own motion (a window reports it with every position, and alone while the cursor
+  // is locked); when any is fed, the frame's motion is their sum and positions only place.
   void FeedMouseDelta(const Vector2& delta);
   void FeedScroll(float amount);
   void FeedTouch(int fingerId, const Vector2& position, bool down);
@@ -140,6 +144,8 @@ class InputSystem final : public WorldSystem {
   Vector2 mouseDelta_{0.0f};
   Vector2 pendingMouseDelta_{0.0f};
   bool pendingMouseMoved_ = false;
+  bool pendingMouseDeltaFed_ = false;
+  bool mousePositionKnown_ = false;
   float scroll_ = 0.0f;
   float pendingScroll_ = 0.0f;
   std::array<float, kJoystickAxes> joystick_{};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
@@ -49,7 +48,6 @@ void Canvas::Compute(Vector2& size, float& scale) const {
 }
 
 float Canvas::appliedScaleFactor() const {
-  if (laidOut_) return laidOutScale_;
   Vector2 size;
   float scale;
   Compute(size, scale);
@@ -57,7 +55,6 @@ float Canvas::appliedScaleFactor() const {
 }
 
 Vector2 Canvas::size() const {
-  if (laidOut_) return laidOutSize_;
   Vector2 size;
   float scale;
   Compute(size, scale);
@@ -80,27 +77,10 @@ Matrix4 Canvas::CanvasToScreenMatrix() const {
 
 void Canvas::Refresh() {
   if (!isRootCanvas()) return;
-  Vector2 size;
-  float scale;
-  Compute(size, scale);
-  if (laidOut_ && size != laidOutSize_) {
-    // Rectangles depend only on sizes and anchors, never on positions: read every anchored
-    // position against the old size, then write it back against the new one.
-    std::vector<RectTransform*> elements =
-        sceneObject().GetComponentsInChildren<RectTransform>(true);
-    std::vector<Vector2> anchored;
-    anchored.reserve(elements.size());
-    for (RectTransform* rt : elements) anchored.push_back(rt->anchoredPosition());
-    laidOutSize_ = size;
-    laidOutScale_ = scale;
-    for (std::size_t i = 0; i < elements.size(); ++i)
-      if (&elements[i]->sceneObject() != &sceneObject())
-        elements[i]->SetAnchoredPosition(anchored[i]);
-    return;
-  }
-  laidOut_ = true;
-  laidOutSize_ = size;
-  laidOutScale_ = scale;
+  // Every element keeps its anchored position against the rectangles as they are now (the new
+  // screen, parents resized in code), so Transforms agree with what is drawn and hit.
+  for (RectTransform* rt : sceneObject().GetComponentsInChildren<RectTransform>(true))
+    if (&rt->sceneObject() != &sceneObject()) rt->Relayout();
 }
 
 void Canvas::OnEnable() {

@@ -30,27 +30,24 @@ class Canvas final : public Behaviour {
   // The sorting order this canvas draws with (a nested canvas inherits its parent's).
   int effectiveSortingOrder() const;
 
-  // Pixels per canvas unit and the canvas size in canvas units, as last laid out.
+  // Pixels per canvas unit and the canvas size in canvas units, for the screen as it is.
   float appliedScaleFactor() const;
   Vector2 size() const;
   Rect rect() const;
   // From the canvas's own space (pivot at the origin) to screen pixels.
   Matrix4 CanvasToScreenMatrix() const;
 
-  // Brings the canvas in line with the screen. Called when the canvas is enabled and by whoever
-  // reads the layout each frame (the event system before a hit test, the renderer before
-  // drawing). When the canvas size changed, every element below keeps its anchored position,
-  // so an element anchored to a corner stays in that corner.
+  // Lays out every element below a root canvas (RectTransform::Relayout): each keeps its
+  // anchored position, so an element anchored to a corner stays in that corner after a resize
+  // and a stretched one follows its parent's size. Called when the canvas is enabled and by
+  // whoever reads the layout each frame (the event system before a hit test, the renderer
+  // before drawing).
   void Refresh();
 
   void OnEnable() override;
 
  private:
   void Compute(Vector2& size, float& scale) const;
-
-  bool laidOut_ = false;
-  Vector2 laidOutSize_{0.0f};
-  float laidOutScale_ = 1.0f;
 };
 
 }  // namespace ghast

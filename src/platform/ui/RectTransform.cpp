@@ -44,8 +44,24 @@ Vector2 RectTransform::anchorReferencePoint() const {
   return parent.min() + parent.size() * anchor;
 }
 
+bool RectTransform::hasParentRect() const {
+  const Transform* parent = transform().parent();
+  return parent && (parent->GetComponent<RectTransform>() || parent->GetComponent<Canvas>());
+}
+
+Vector2 RectTransform::PendingMove() const {
+  if (!placedFrom_ || placedIn_ != transform().parent()) return Vector2(0.0f);
+  return anchorReferencePoint() - *placedFrom_;
+}
+
+Vector2 RectTransform::laidOutLocalPosition() const {
+  return Vector2(transform().localPosition()) + PendingMove();
+}
+
 Vector2 RectTransform::anchoredPosition() const {
   if (waitingPosition_) return *waitingPosition_;
+  if (placedFrom_ && placedIn_ == transform().parent())
+    return Vector2(transform().localPosition()) - *placedFrom_;
   return Vector2(transform().localPosition()) - anchorReferencePoint();
 }
 
@@ -58,16 +74,52 @@ void RectTransform::SetAuthoredAnchoredPosition(const Vector2& position) {
 
 void RectTransform::OnCreate() {
   created_ = true;
-  if (waitingPosition_) SetAnchoredPosition(*waitingPosition_);
+  if (waitingPosition_)
+    SetAnchoredPosition(*waitingPosition_);
+  else if (!placedFrom_ && hasParentRect())
+    SetAnchoredPosition(Vector2(0.0f));
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& position) {
   waitingPosition_.reset();
   Vector3 local = transform().localPosition();
-  const Vector2 p = anchorReferencePoint() + position;
+  const Vector2 reference = anchorReferencePoint();
+  const Vector2 p = reference + position;
   local.x = p.x;
   local.y = p.y;
   transform().SetLocalPosition(local);
+  if (hasParentRect()) {
+    placedFrom_ = reference;
+    placedIn_ = transform().parent();
+  } else {
+    placedFrom_.reset();
+    placedIn_ = nullptr;
+  }
+}
+
+void RectTransform::Relayout() {
+  if (waitingPosition_) return;
+  const Transform* parent = transform().parent();
+  if (placedIn_ != parent || !placedFrom_) {
+    // Moved to another parent (or into one with a rectangle): the element stays where its
+    // Transform put it, and from now on keeps that anchored position.
+    if (!created_) return;
+    if (hasParentRect()) {
+      placedFrom_ = anchorReferencePoint();
+      placedIn_ = parent;
+    } else {
+      placedFrom_.reset();
+      placedIn_ = nullptr;
+    }
+    return;
+  }
+  const Vector2 move = PendingMove();
+  if (move == Vector2(0.0f)) return;
+  Vector3 local = transform().localPosition();
+  local.x += move.x;
+  local.y += move.y;
+  transform().SetLocalPosition(local);
+  *placedFrom_ += move;
 }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
@@ -84,7 +136,8 @@ void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
 
 Rect RectTransform::RectInParentSpace() const {
   const Transform& t = transform();
-  const Matrix4 local = glm::translate(Matrix4(1.0f), t.localPosition()) *
+  const Vector3 position(laidOutLocalPosition(), t.localPosition().z);
+  const Matrix4 local = glm::translate(Matrix4(1.0f), position) *
                         glm::mat4_cast(t.localRotation()) *
                         glm::scale(Matrix4(1.0f), t.localScale());
   const Rect r = rect();
@@ -105,13 +158,31 @@ Canvas* RectTransform::rootCanvas() const {
   return found;
 }
 
+namespace {
+
+// From the space of `t` to screen pixels, multiplying the local matrices down from the canvas.
+// Each element on the way sits where its anchored position puts it now, even before its
+// Transform caught up.
+Matrix4 ToScreen(const Transform& t, const Transform& canvasTop, const Canvas& canvas) {
+  if (&t == &canvasTop || !t.parent()) return canvas.CanvasToScreenMatrix();
+  Vector3 position = t.localPosition();
+  if (const RectTransform* rt = t.GetComponent<RectTransform>()) {
+    const Vector2 laidOut = rt->laidOutLocalPosition();
+    position.x = laidOut.x;
+    position.y = laidOut.y;
+  }
+  return ToScreen(*t.parent(), canvasTop, canvas) * glm::translate(Matrix4(1.0f), position) *
+         glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1.0f), t.localScale());
+}
+
+}  // namespace
+
 Matrix4 RectTransform::LocalToScreenMatrix() const {
-  const Matrix4& world = transform().localToWorldMatrix();
   const Canvas* canvas = rootCanvas();
-  if (!canvas) return world;
+  if (!canvas) return transform().localToWorldMatrix();
   // The canvas object's own place in the 3D world does not matter for an overlay: everything
   // below it is measured from it and then mapped onto the screen.
-  return canvas->CanvasToScreenMatrix() * canvas->transform().worldToLocalMatrix() * world;
+  return ToScreen(transform(), canvas->transform(), *canvas);
 }
 
 std::array<Vector2, 4> RectTransform::GetScreenCorners() const {

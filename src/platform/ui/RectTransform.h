@@ -18,6 +18,15 @@ class Canvas;
 // point instead. Sizes follow the anchors and `sizeDelta`; the drawn size follows localScale
 // down the hierarchy, because screen rectangles go through the world matrices.
 //
+// The anchored position is what an element keeps: when the parent's rectangle changes (its
+// size, its anchors, the screen under a canvas) or this element's anchors or pivot change, the
+// anchor reference point moves and the element moves with it. Screen queries see the move at
+// once; the Transform's local position catches up in `Relayout` (every canvas lays out its
+// elements when it refreshes, before each hit test and each drawing). Moves of the local
+// position itself (tweens, scrolling) are kept as they are: they change the anchored position.
+// An element whose parent has no rectangle (a bar over a zombie's head) is placed by its
+// Transform alone.
+//
 // Units: canvas units inside a canvas (pixels divided by the canvas scale factor), screen pixels
 // for `Screen*` results, with (0, 0) at the lower-left corner of the screen and y up.
 class RectTransform final : public Component {
@@ -40,13 +49,24 @@ class RectTransform final : public Component {
   // it is met the parent's size (or this element's own anchors and size) may not be read yet:
   // the position waits and is placed when the element is created (OnCreate, the first time its
   // object is active), after every field of the file is in. Until then anchoredPosition()
-  // answers it and SetAnchors keeps it waiting. Once created it places at once.
+  // answers it and SetAnchors keeps it waiting. Once created it places at once. An element that
+  // is given no position sits at the anchored position (0, 0) when created, as a stretched fill
+  // inside a frame expects, unless its parent has no rectangle.
   void SetAuthoredAnchoredPosition(const Vector2& position);
+
+  // Moves the Transform's local position by however far the anchor reference point moved since
+  // the element was placed, so the anchored position stays. Cheap when nothing moved.
+  void Relayout();
 
   // This element's rectangle in its own space (the pivot at the origin, before scale).
   Rect rect() const;
   // The parent's rectangle in the parent's space; empty when the parent has no rectangle.
   Rect parentRect() const;
+  // The parent is a UI element or a canvas, so this element is laid out inside it.
+  bool hasParentRect() const;
+  // The local position (x, y) where the element belongs now: the Transform's, moved along with
+  // the anchor reference point when it moved since the last Relayout.
+  Vector2 laidOutLocalPosition() const;
   // The point of the parent's rectangle that `anchoredPosition` is measured from.
   Vector2 anchorReferencePoint() const;
   // The box around this rectangle in the parent's space, after local position, rotation, scale.
@@ -70,9 +90,16 @@ class RectTransform final : public Component {
 
  private:
   static Rect RectOf(const Vector2& size, const Vector2& pivot);
+  // How far the anchor reference point moved since the element was placed (zero when it is not
+  // laid out by a parent, or was placed in another parent).
+  Vector2 PendingMove() const;
 
   bool created_ = false;
+  // The authored position, until the element is created.
   std::optional<Vector2> waitingPosition_;
+  // The anchor reference point the local position was last measured from, and in which parent.
+  std::optional<Vector2> placedFrom_;
+  const Transform* placedIn_ = nullptr;
 };
 
 }  // namespace ghast

@@ -104,7 +104,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || mouseMotionIgnored_) break;
       const float sx = static_cast<float>(pixelWidth_) / windowWidth_;
       const float sy = static_cast<float>(pixelHeight_) / windowHeight_;
       input_.FeedMouseDelta(Vector2(e.motion.xrel * sx, -e.motion.yrel * sy));

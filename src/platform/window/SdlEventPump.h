@@ -41,6 +41,10 @@ class SdlEventPump {
   // A window position (SDL, top-left origin) in the game's screen pixels.
   Vector2 ToScreen(float x, float y) const;
 
+  // While a bot plays through the input layer, the desk's mouse must not turn the view under it:
+  // motion is then dropped (buttons, keys and the wheel still arrive).
+  void SetMouseMotionIgnored(bool ignored) { mouseMotionIgnored_ = ignored; }
+
   bool closeRequested() const { return closeRequested_; }
   int fullscreenToggles() const { return fullscreenToggles_; }
 
@@ -56,6 +60,7 @@ class SdlEventPump {
   bool closeRequested_ = false;
   int fullscreenToggles_ = 0;
   bool relativeMouse_ = false;
+  bool mouseMotionIgnored_ = false;
   bool cursorShown_ = true;
   bool confined_ = false;
   // SDL finger ids are large and arbitrary; the game numbers fingers from 0, lowest free first.

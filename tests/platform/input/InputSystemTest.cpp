@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 #include "platform/input/Input.h"
 #include "support/TestWorld.h"
 
@@ -85,6 +88,52 @@ TEST_F(InputTest, MouseAndStickAxes) {
   tw.StepFrames(1);
   EXPECT_NE(input.GetAxis("NextWeapon"), 0.0f);
 }
+
+// One frame of mouse reports: positions (FeedMouseMove) and the device's own motion
+// (FeedMouseDelta), as a window or a script sends them.
+struct MouseFrame {
+  std::vector<Vector2> positions;
+  std::vector<Vector2> deltas;
+};
+
+struct MouseCase {
+  const char* name;
+  std::vector<MouseFrame> frames;
+  Vector2 lastMotion;  // mouseDelta() after the last frame
+};
+
+class MouseMotionTest : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseMotionTest, EachMoveCountsOnce) {
+  const MouseCase& c = GetParam();
+  TestWorld tw;
+  InputSystem& input = tw->GetOrAddSystem<InputSystem>();
+  for (const MouseFrame& frame : c.frames) {
+    for (const Vector2& p : frame.positions) input.FeedMouseMove(p);
+    for (const Vector2& d : frame.deltas) input.FeedMouseDelta(d);
+    tw.StepFrames(1);
+  }
+  EXPECT_EQ(input.mouseDelta(), c.lastMotion);
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), c.lastMotion.y * 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MouseMotionTest,
+    ::testing::Values(
+        // The window's first motion event finds the cursor in the middle of the window; read as
+        // a move from (0, 0) it turned the first-person view to look straight up.
+        MouseCase{"TheFirstPositionOnlyPlacesTheCursor", {{{{640, 360}}, {{0, 0}}}}, {0, 0}},
+        MouseCase{"FirstPositionFromAScript", {{{{640, 360}}, {}}}, {0, 0}},
+        MouseCase{"AScriptMovesByThePositionsDifference",
+                  {{{{640, 360}}, {}}, {{{650, 340}, {660, 330}}, {}}},
+                  {20, -30}},
+        // The window sends both for one move; counted twice the look would be twice as fast.
+        MouseCase{"AWindowReportsPositionAndMotionForOneMove",
+                  {{{{640, 360}}, {{0, 0}}}, {{{650, 355}}, {{10, -5}}}},
+                  {10, -5}},
+        MouseCase{"TheBotsMotionAloneWithoutAnyPosition", {{{}, {{4, 2}, {6, 1}}}}, {10, 3}},
+        MouseCase{"NothingReportedIsNoMotion", {{{{640, 360}}, {}}, {{}, {}}}, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, TouchPhasesAndDeltas) {
   input.FeedTouch(0, {900, 300}, true);

@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/content/ContentDirectory.h"
+#include "platform/core/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -162,6 +168,59 @@ TEST(ObjMeshReaderTest, BadFilesNameTheLine) {
     EXPECT_EQ(error, c.error) << c.text;
   }
 }
+
+// Every mesh is wound so that (b - a) x (c - a) points out of the body: the drawing culls the
+// faces turned the other way, navigation takes such faces of a floor as facing up, and smooth
+// normals are made from them. A mesh wound inside out draws its far inner faces, lit from the
+// wrong side (the arena's floor came out black under the moon).
+struct WindingCase {
+  const char* name;
+  Mesh (*make)();
+  bool closed;  // a closed body also encloses a positive volume
+};
+
+Mesh ContentModel(const char* file) {
+  std::ifstream in(ContentDirectory::DefaultRoot() / file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Mesh mesh;
+  std::string error;
+  EXPECT_TRUE(ObjMeshReader::Parse(text, mesh, error)) << file << ": " << error;
+  return mesh;
+}
+
+class MeshWindingTest : public ::testing::TestWithParam<WindingCase> {};
+
+TEST_P(MeshWindingTest, FacesTurnOutwardsWithTheirNormals) {
+  const Mesh mesh = GetParam().make();
+  ASSERT_FALSE(mesh.indices.empty());
+  ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
+  int inward = 0;
+  float volume = 0.0f;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const auto a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    const Vector3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a],
+                                    mesh.vertices[c] - mesh.vertices[a]);
+    volume += glm::dot(mesh.vertices[a], glm::cross(mesh.vertices[b], mesh.vertices[c])) / 6.0f;
+    if (glm::length(face) < 1e-8f) continue;  // a sliver at a pole
+    if (glm::dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0.0f) ++inward;
+  }
+  EXPECT_EQ(inward, 0) << "triangles wound against their normals";
+  if (GetParam().closed) {
+    EXPECT_GT(volume, 0.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, MeshWindingTest,
+    ::testing::Values(WindingCase{"Box", [] { return Mesh::Box(); }, true},
+                      WindingCase{"Sphere", [] { return Mesh::Sphere(); }, true},
+                      WindingCase{"Capsule", [] { return Mesh::Capsule(); }, true},
+                      WindingCase{"Cylinder", [] { return Mesh::Cylinder(); }, true},
+                      WindingCase{"Plane", [] { return Mesh::Plane(); }, false},
+                      WindingCase{"Rifle", [] { return ContentModel("models/Rifle.obj"); }, true},
+                      WindingCase{"Launcher", [] { return ContentModel("models/Launcher.obj"); },
+                                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderSettingsTest, PostProcessingComponentsFollowTheSwitch) {
   TestWorld tw;

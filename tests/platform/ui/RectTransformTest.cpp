@@ -154,6 +154,106 @@ TEST(CanvasTest, AResizedScreenKeepsCornerElementsInTheirCorners) {
   EXPECT_NEAR(rt->anchoredPosition().x, -20.0f, 1e-3f);
 }
 
+// The shape of the play HUD's health bar: a full-screen "HUD" panel, a frame hung from its
+// upper-left corner by its own upper-left corner (pivot (0, 1)), and a fill stretched over the
+// frame that was given no position of its own, as a scene file leaves it.
+struct HealthBarRig {
+  explicit HealthBarRig(UiFixture& ui) {
+    SceneObject& hudObject = ui.tw->CreateObject("HUD", &ui.canvas->transform());
+    hud = hudObject.AddComponent<RectTransform>();
+    hud->anchorMin = Vector2(0.0f);
+    hud->anchorMax = Vector2(1.0f);
+    hud->sizeDelta = Vector2(0.0f);
+    SceneObject& frameObject = ui.tw->CreateObject("HealthBar", &hudObject.transform());
+    frame = frameObject.AddComponent<RectTransform>();
+    frame->anchorMin = frame->anchorMax = frame->pivot = Vector2(0.0f, 1.0f);
+    frame->sizeDelta = {360, 28};
+    frame->SetAnchoredPosition({40, -40});
+    SceneObject& fillObject = ui.tw->CreateObject("HealthSlider", &frameObject.transform());
+    fill = fillObject.AddComponent<RectTransform>();
+    fill->anchorMin = Vector2(0.0f);
+    fill->anchorMax = Vector2(1.0f);
+    fill->sizeDelta = Vector2(0.0f);
+  }
+  RectTransform* hud = nullptr;
+  RectTransform* frame = nullptr;
+  RectTransform* fill = nullptr;
+};
+
+struct LayoutChange {
+  const char* name;
+  int screenW, screenH;     // the screen after the change
+  Vector2 frameSizeDelta;   // the frame's size after the change
+  Vector2 hudSizeDelta;     // the HUD panel's margins after the change
+  Rect expectedFrame;       // on screen
+};
+
+class RectLayoutTest : public ::testing::TestWithParam<LayoutChange> {};
+
+TEST_P(RectLayoutTest, ChildrenKeepTheirAnchoredPositionWhenParentsOrTheScreenChange) {
+  const LayoutChange& c = GetParam();
+  UiFixture ui;
+  HealthBarRig bar(ui);
+  // Before any change the fill covers the frame exactly.
+  ExpectRect(bar.frame->ScreenRect(), {40, 652, 360, 28});
+  ExpectRect(bar.fill->ScreenRect(), bar.frame->ScreenRect());
+
+  Screen::Of(ui.tw.world()).SetResolution(c.screenW, c.screenH);
+  bar.frame->sizeDelta = c.frameSizeDelta;
+  bar.hud->sizeDelta = c.hudSizeDelta;
+  // Screen queries follow at once, before any canvas refresh.
+  ExpectRect(bar.frame->ScreenRect(), c.expectedFrame);
+  ExpectRect(bar.fill->ScreenRect(), c.expectedFrame);
+  // The refresh brings the Transforms along without moving anything on screen.
+  ui.canvas->Refresh();
+  ExpectRect(bar.frame->ScreenRect(), c.expectedFrame);
+  ExpectRect(bar.fill->ScreenRect(), c.expectedFrame);
+  EXPECT_NEAR(bar.frame->anchoredPosition().x, 40.0f, 1e-3f);
+  EXPECT_NEAR(bar.frame->anchoredPosition().y, -40.0f, 1e-3f);
+  EXPECT_NEAR(bar.fill->anchoredPosition().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(bar.fill->anchoredPosition().y, 0.0f, 1e-3f);
+  const Vector3 fillLocal = bar.fill->transform().localPosition();
+  EXPECT_NEAR(fillLocal.x, c.frameSizeDelta.x / 2.0f, 1e-3f);  // the frame's centre, from its
+  EXPECT_NEAR(fillLocal.y, -c.frameSizeDelta.y / 2.0f, 1e-3f);  // upper-left pivot
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RectLayoutTest,
+    ::testing::Values(
+        LayoutChange{"NothingChanges", 1280, 720, {360, 28}, {0, 0}, {40, 652, 360, 28}},
+        LayoutChange{"SmallerScreen", 800, 450, {360, 28}, {0, 0}, {40, 382, 360, 28}},
+        LayoutChange{"LargerScreen", 1920, 1080, {360, 28}, {0, 0}, {40, 1012, 360, 28}},
+        LayoutChange{"FrameResizedInCode", 1280, 720, {200, 40}, {0, 0}, {40, 640, 200, 40}},
+        // 20 units of margin on each side of the HUD panel move its upper-left corner inwards.
+        LayoutChange{"HudPanelGetsMargins", 1280, 720, {360, 28}, {-40, -40}, {60, 632, 360, 28}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RectLayoutTest, TweenedLocalPositionsSurviveALayoutChange) {
+  // A menu slid off screen by a local-position tween stays slid when the screen changes.
+  UiFixture ui;
+  HealthBarRig bar(ui);
+  Vector3 p = bar.frame->transform().localPosition();
+  p.x -= 500.0f;
+  bar.frame->transform().SetLocalPosition(p);
+  Screen::Of(ui.tw.world()).SetResolution(800, 450);
+  ui.canvas->Refresh();
+  EXPECT_NEAR(bar.frame->anchoredPosition().x, -460.0f, 1e-3f);
+  ExpectRect(bar.frame->ScreenRect(), {-460, 382, 360, 28});
+  ExpectRect(bar.fill->ScreenRect(), {-460, 382, 360, 28});
+}
+
+TEST(RectLayoutTest, AnElementOutsideAnyRectangleKeepsItsTransform) {
+  // A bar over a zombie's head hangs from a 3D object: its Transform alone places it.
+  UiFixture ui;
+  SceneObject& zombie = ui.tw->CreateObject("Zombie");
+  SceneObject& barObject = ui.tw->CreateObject("HealthBar", &zombie.transform());
+  barObject.transform().SetLocalPosition({0.0f, 2.15f, 0.0f});
+  RectTransform* bar = barObject.AddComponent<RectTransform>();
+  bar->sizeDelta = {100, 10};
+  bar->Relayout();
+  EXPECT_NEAR(barObject.transform().localPosition().y, 2.15f, 1e-5f);
+}
+
 TEST(CanvasTest, SetAnchorsKeepsTheAnchoredPosition) {
   UiFixture ui;
   SceneObject& o = ui.MakeRect("Fill", 30, 40, 10, 10);

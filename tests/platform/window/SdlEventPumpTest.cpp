@@ -70,6 +70,34 @@ TEST_F(SdlEventPumpTest, PositionsBecomeDrawablePixelsFromTheLowerLeft) {
   EXPECT_EQ(input().GetTouch(0).position, Vector2(320, 540));
 }
 
+TEST_F(SdlEventPumpTest, TheFirstMotionEventDoesNotTurnTheView) {
+  // SDL's first motion event (the cursor found over the window) comes with no relative motion.
+  SDL_Event first = Mouse(SDL_MOUSEMOTION, 320, 180);
+  Send(first);
+  EXPECT_EQ(input().mouseDelta(), Vector2(0, 0));
+  EXPECT_FLOAT_EQ(input().GetAxis("Mouse Y"), 0.0f);
+  // A move of 5 window points right and 3 up is 10 and 6 drawable pixels, counted once.
+  SDL_Event move = Mouse(SDL_MOUSEMOTION, 325, 177);
+  move.motion.xrel = 5;
+  move.motion.yrel = -3;
+  Send(move);
+  EXPECT_EQ(input().mouseDelta(), Vector2(10, 6));
+  EXPECT_EQ(input().mousePosition(), Vector2(650, 366));
+}
+
+TEST_F(SdlEventPumpTest, WhileABotPlaysTheMouseTurnsNothingButStillClicks) {
+  pump.SetMouseMotionIgnored(true);
+  SDL_Event move = Mouse(SDL_MOUSEMOTION, 325, 177);
+  move.motion.xrel = 40;
+  move.motion.yrel = 25;
+  pump.Handle(move);
+  input().FeedMouseDelta({3, 0});  // the bot's hand
+  tw.StepFrames(1);
+  EXPECT_EQ(input().mouseDelta(), Vector2(3, 0));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+  EXPECT_TRUE(input().GetKey(KeyCode::Mouse0));
+}
+
 TEST_F(SdlEventPumpTest, FingersAreNumberedFromZeroAndReuseFreedNumbers) {
   Send(Finger(SDL_FINGERDOWN, 5000, 0.1f, 0.5f));
   Send(Finger(SDL_FINGERDOWN, 7000, 0.9f, 0.5f));
