@@ -31,6 +31,10 @@ enum ComponentPhase : std::uint32_t {
   kPhaseRootMotion = 1u << 6,
   kPhaseInverseKinematics = 1u << 7,
   kPhaseQuit = 1u << 8,
+  // Within the two above: the class overrides OnTriggerStay / OnCollisionStay (contacts that
+  // last are told only to those).
+  kPhaseTriggerStay = 1u << 9,
+  kPhaseCollisionStay = 1u << 10,
 };
 
 // Indices of the per-frame walks a component can sit in.
@@ -146,6 +150,8 @@ constexpr std::uint32_t PhaseMaskOf() {
                 !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
                 !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
     mask |= kPhaseTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+    mask |= kPhaseTriggerStay;
   if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter),
                                 void (Component::*)(const Collision&)> ||
                 !std::is_same_v<decltype(&T::OnCollisionStay),
@@ -153,6 +159,9 @@ constexpr std::uint32_t PhaseMaskOf() {
                 !std::is_same_v<decltype(&T::OnCollisionExit),
                                 void (Component::*)(const Collision&)>)
     mask |= kPhaseCollision;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay),
+                                void (Component::*)(const Collision&)>)
+    mask |= kPhaseCollisionStay;
   if constexpr (!std::is_same_v<decltype(&T::OnRootMotion), void (Component::*)()>)
     mask |= kPhaseRootMotion;
   if constexpr (!std::is_same_v<decltype(&T::OnInverseKinematics), void (Component::*)(int)>)

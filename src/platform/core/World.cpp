@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
@@ -68,20 +69,63 @@ World* World::Current() {
 
 // ---------------------------------------------------------------- frames
 
+namespace {
+
+// Tells the frame timer, if there is one, how long its scope took.
+class SectionTime {
+ public:
+  SectionTime(FrameTimer* timer, FrameSection section) : timer_(timer), section_(section) {
+    if (timer_) start_ = std::chrono::steady_clock::now();
+  }
+  ~SectionTime() {
+    if (timer_)
+      timer_->Timed(section_, std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                            start_).count());
+  }
+  SectionTime(const SectionTime&) = delete;
+  SectionTime& operator=(const SectionTime&) = delete;
+
+ private:
+  FrameTimer* timer_;
+  FrameSection section_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+
 void World::RunFrame() {
   if (shutDown_) return;
+  SectionTime frame(frameTimer_, FrameSection::Frame);
   RunSystems(FramePhase::SceneChanges);
   AdvanceTime();
   RunFixedSteps();
   RunSystems(FramePhase::Input);
   RunSystems(FramePhase::Timeline);
-  RunPendingStarts();
-  Walk(WalkList::Update, &Component::Update);
-  RunSystems(FramePhase::AfterUpdate);
-  RunSystems(FramePhase::Navigation);
-  RunSystems(FramePhase::Animation);
-  RunSystems(FramePhase::Tweens);
-  Walk(WalkList::LateUpdate, &Component::LateUpdate);
+  {
+    SectionTime update(frameTimer_, FrameSection::Update);
+    RunPendingStarts();
+    Walk(WalkList::Update, &Component::Update);
+  }
+  {
+    SectionTime routines(frameTimer_, FrameSection::Routines);
+    RunSystems(FramePhase::AfterUpdate);
+  }
+  {
+    SectionTime navigation(frameTimer_, FrameSection::Navigation);
+    RunSystems(FramePhase::Navigation);
+  }
+  {
+    SectionTime animation(frameTimer_, FrameSection::Animation);
+    RunSystems(FramePhase::Animation);
+  }
+  {
+    SectionTime tweens(frameTimer_, FrameSection::Tweens);
+    RunSystems(FramePhase::Tweens);
+  }
+  {
+    SectionTime late(frameTimer_, FrameSection::LateUpdate);
+    Walk(WalkList::LateUpdate, &Component::LateUpdate);
+  }
   RunSystems(FramePhase::Render);
   RunSystems(FramePhase::EndOfFrame);
   FlushDestroyQueue();
@@ -110,10 +154,20 @@ void World::RunFixedSteps() {
     time_.accumulator_ -= step;
     time_.fixedTime_ += step;
     time_.inFixedStep_ = true;
-    RunPendingStarts();
-    Walk(WalkList::FixedUpdate, &Component::FixedUpdate);
-    RunSystems(FramePhase::FixedRoutines);
-    RunSystems(FramePhase::Physics);
+    {
+      SectionTime whole(frameTimer_, FrameSection::FixedStep);
+      RunPendingStarts();
+      {
+        SectionTime fixed(frameTimer_, FrameSection::FixedUpdate);
+        Walk(WalkList::FixedUpdate, &Component::FixedUpdate);
+      }
+      {
+        SectionTime routines(frameTimer_, FrameSection::FixedRoutines);
+        RunSystems(FramePhase::FixedRoutines);
+      }
+      SectionTime physics(frameTimer_, FrameSection::Physics);
+      RunSystems(FramePhase::Physics);
+    }
     time_.inFixedStep_ = false;
   }
   if (time_.accumulator_ < 0.0) time_.accumulator_ = 0.0;

@@ -13,6 +13,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
+#include "platform/core/FrameTimer.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -61,6 +62,8 @@ class World {
   // Runs one frame: scene changes, time, fixed steps, input, timeline, Start and Update,
   // routines, navigation, animation, tweens, LateUpdate, render, end of frame, destroy queue.
   void RunFrame();
+  // Times the parts of every frame for `timer` (null: none). Not owned.
+  void SetFrameTimer(FrameTimer* timer) { frameTimer_ = timer; }
   // Calls OnQuit on every component that has it, then destroys every object. Idempotent; the
   // destructor calls it.
   void Shutdown();
@@ -229,6 +232,7 @@ class World {
   std::array<std::vector<WorldSystem*>, static_cast<int>(FramePhase::Count)> phaseSystems_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
 
+  FrameTimer* frameTimer_ = nullptr;
   bool shutDown_ = false;
   bool quitRequested_ = false;
 };

@@ -110,6 +110,70 @@ struct LeafVisitor final : btDbvt::ICollide {
   F& visit;
 };
 
+// Pair keys to indices, for the contact bookkeeping of every step: open addressing in an array
+// that keeps its size, so a step with no more pairs than the ones before allocates nothing.
+class PairTable {
+ public:
+  static constexpr std::size_t kNone = ~std::size_t{0};
+
+  // Empties the table, with room for `expected` keys.
+  void Clear(std::size_t expected) {
+    std::size_t want = 16;
+    while (want < expected * 2) want <<= 1;
+    if (slots_.size() < want)
+      slots_.assign(want, Slot{});
+    else
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+    size_ = 0;
+  }
+  // The value kept for `key`, after keeping `value` for it when it had none; and whether it
+  // was added.
+  std::pair<std::size_t, bool> TryEmplace(std::uint64_t key, std::size_t value) {
+    if (slots_.empty() || (size_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = slots_[Probe(key)];
+    if (slot.key == key) return {slot.value, false};
+    slot = {key, value};
+    ++size_;
+    return {value, true};
+  }
+  std::size_t Find(std::uint64_t key) const {
+    if (slots_.empty()) return kNone;
+    const Slot& slot = slots_[Probe(key)];
+    return slot.key == key ? slot.value : kNone;
+  }
+
+ private:
+  // No pair has this key: a pair's two serials differ.
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  struct Slot {
+    std::uint64_t key = kEmpty;
+    std::size_t value = 0;
+  };
+  std::size_t Probe(std::uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+    while (slots_[i].key != kEmpty && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
+    old.swap(slots_);
+    size_ = 0;
+    for (const Slot& slot : old)
+      if (slot.key != kEmpty) TryEmplace(slot.key, slot.value);
+  }
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
+// One call of the contact delivery: a pair of this step (or, for an exit, of the step before).
+enum class ContactCall { Enter, Stay, Exit };
+struct DueCall {
+  ContactCall call;
+  std::size_t pair;
+  bool fromPrevious;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
@@ -134,8 +198,19 @@ struct PhysicsSystem::Impl {
   btDbvt solids[32];
   btDbvt triggers[32];
   std::vector<Pair> pairs;  // touching after the last step, in the order they began
-  std::unordered_map<std::uint64_t, std::size_t> pairIndex;
+  PairTable pairIndex;
   std::vector<Pair> previousPairs;  // the step before, during delivery
+  // Scratch of the contact gathering and delivery, kept from step to step so that a step
+  // allocates nothing once the crowd's pairs have been seen.
+  std::vector<Pair> current;
+  PairTable currentIndex;
+  std::vector<Pair> ordered;
+  std::vector<char> taken;
+  PairTable before;
+  std::vector<DueCall> due;
+  std::vector<Pair> delivering;  // the pairs of this step, as delivery walks them
+  std::vector<ObjectId> receivers;
+  std::vector<std::pair<int, Rigidbody*>> pullOrder;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
 
@@ -336,6 +411,7 @@ void PhysicsSystem::Register(Rigidbody& b) {
   s.appliedGravity = !b.useGravity;
   s.solids.clear();
   s.compoundDirty = true;
+  s.dormant = false;
   impl_->dynamics.addRigidBody(s.body.get());
   ApplySettings(b);
   pendingBodies_.push_back(b.id());
@@ -381,11 +457,13 @@ void PhysicsSystem::Register(Joint& j) {
   j.state_.registered = true;
   j.state_.index = static_cast<int>(joints_.size());
   joints_.push_back(&j);
+  ++unbuiltJoints_;
 }
 
 void PhysicsSystem::Unregister(Joint& j) {
   if (!j.state_.registered) return;
   DropJoint(j);
+  --unbuiltJoints_;
   const int i = j.state_.index;
   joints_[i] = joints_.back();
   joints_[i]->state_.index = i;
@@ -623,6 +701,7 @@ void PhysicsSystem::ApplySettings(Rigidbody& b) {
   if (!rb) return;
   bool refresh = false;
   if (s.appliedKinematic != b.isKinematic || s.appliedMass != b.mass) {
+    WakeDormant(b);
     const bool becameDynamic = s.appliedKinematic && !b.isKinematic;
     const bool kindChanged = s.appliedKinematic != b.isKinematic;
     s.appliedKinematic = b.isKinematic;
@@ -668,6 +747,11 @@ void PhysicsSystem::ApplySettings(Rigidbody& b) {
     }
     s.proxy.dynamic = !b.isKinematic;
     refresh = kindChanged;
+    // A dormant body held to this one by a joint must move with it now.
+    if (kindChanged)
+      for (const Joint* j : s.joints)
+        for (Rigidbody* held : {j->state_.own, j->state_.other})
+          if (held && held != &b) WakeDormant(*held);
     s.appliedGravity = !b.useGravity;  // gravity must be set again after mass changes
   }
   if (s.appliedGravity != b.useGravity) {
@@ -699,8 +783,48 @@ void PhysicsSystem::ApplySettings(Rigidbody& b) {
   if (refresh) RefreshBodyProxy(b);
 }
 
+// A kinematic body with no solids (the limbs of a ragdoll in waiting, their colliders off) can
+// meet nothing: the filter turns down every pair of a body whose layers are none. Unless a joint
+// ties it to a moving body, nothing in the simulation reads its pose either, so it sleeps in
+// Bullet's world: no pose is written, no box moved and no velocity worked out for it each step,
+// which for a crowd of zombies is most of their bodies. It wakes, taking its transform's pose,
+// when it gets a solid, turns dynamic, a joint ties it to a moving body, or the game asks the
+// body anything.
+bool PhysicsSystem::CanSleepKinematic(const Rigidbody& b) const {
+  const auto& s = b.state_;
+  if (!b.isKinematic || !s.solids.empty() || s.compoundDirty) return false;
+  for (const Joint* j : s.joints) {
+    const Rigidbody* other = j->state_.own == &b ? j->state_.other : j->state_.own;
+    if (other && !other->isKinematic) return false;
+  }
+  return true;
+}
+
+void PhysicsSystem::WakeDormant(Rigidbody& b) {
+  auto& s = b.state_;
+  if (!s.dormant) return;
+  s.dormant = false;
+  btRigidBody* rb = s.body.get();
+  if (!rb) return;
+  const Transform& t = b.transform();
+  const btTransform pose = ToBt(t.position(), t.rotation());
+  rb->setWorldTransform(pose);
+  rb->setInterpolationWorldTransform(pose);
+  rb->setLinearVelocity(btVector3(0, 0, 0));
+  rb->setAngularVelocity(btVector3(0, 0, 0));
+  rb->forceActivationState(b.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+}
+
 void PhysicsSystem::SyncBody(Rigidbody& b) {
   auto& s = b.state_;
+  if (!b.isKinematic) ++movingBodies_;
+  // Still dormant: nothing about it changed (a change of its solids or of a joint's body wakes
+  // it where that happens).
+  if (s.dormant && b.isKinematic && s.appliedKinematic && s.appliedMass == b.mass &&
+      s.appliedGravity == b.useGravity && s.appliedDrag == b.drag &&
+      s.appliedAngularDrag == b.angularDrag && s.appliedConstraints == b.constraints &&
+      !s.hasMovePosition && !s.hasMoveRotation)
+    return;
   ApplySettings(b);
   btRigidBody* rb = s.body.get();
   Transform& t = b.transform();
@@ -710,6 +834,14 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
     s.hasMovePosition = s.hasMoveRotation = false;
     t.SetPositionAndRotation(p, q);
   }
+  if (CanSleepKinematic(b)) {
+    if (!s.dormant) {
+      s.dormant = true;
+      rb->forceActivationState(ISLAND_SLEEPING);
+    }
+    return;
+  }
+  WakeDormant(b);
   if (s.compoundDirty) {
     RebuildCompound(b);
   } else {
@@ -800,6 +932,7 @@ void PhysicsSystem::SyncIn() {
   ResolveAttachments();
   for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
   ResolveAttachments();
+  movingBodies_ = 0;
   for (Rigidbody* b : bodies_) SyncBody(*b);
   BuildJoints();
 }
@@ -813,6 +946,7 @@ void PhysicsSystem::SyncTransforms() {
 // ---------------------------------------------------------------- joints
 
 void PhysicsSystem::BuildJoints() {
+  if (unbuiltJoints_ == 0) return;
   for (Joint* j : joints_) {
     auto& s = j->state_;
     if (s.constraint) continue;
@@ -855,11 +989,15 @@ void PhysicsSystem::BuildJoints() {
     const float breakLoad = std::min(j->breakForce, j->breakTorque);
     if (breakLoad < std::numeric_limits<float>::max())
       s.constraint->setBreakingImpulseThreshold(breakLoad * dt);
+    --unbuiltJoints_;
     s.own = own;
     s.other = other;
     own->state_.joints.push_back(j);
     if (other) other->state_.joints.push_back(j);
     impl_->dynamics.addConstraint(s.constraint.get(), !j->enableCollision);
+    // A dormant body wakes first: the next sync looks at it again with its new joint.
+    WakeDormant(*own);
+    if (other) WakeDormant(*other);
     a.activate(true);
     if (other) b.activate(true);
   }
@@ -870,6 +1008,7 @@ void PhysicsSystem::DropJoint(Joint& j) {
   if (!s.constraint) return;
   impl_->dynamics.removeConstraint(s.constraint.get());
   s.constraint.reset();
+  ++unbuiltJoints_;
   for (Rigidbody* b : {s.own, s.other}) {
     if (!b) continue;
     auto& list = b->state_.joints;
@@ -935,16 +1074,20 @@ void PhysicsSystem::Step(float dt) {
     for (btDbvt* tree : {&impl_->solids[l], &impl_->triggers[l]})
       if (tree->m_root) tree->optimizeIncremental(1 + tree->m_leaves / 100);
   impl_->dynamics.stepSimulation(dt, 0, dt);
-  ProjectJoints();
-  // Broken joints go the way of the engine: their components are destroyed.
-  for (Joint* j : joints_)
-    if (j->state_.constraint && !j->state_.constraint->isEnabled()) world_.Destroy(j);
-  PullDynamicPoses();
-  // Colliders carried by dynamic bodies are queried where the step left them.
-  for (Collider* c : colliders_) {
-    const Rigidbody* b = c->state_.body;
-    if (b && !b->isKinematic && c->transform().localToWorldMatrix() != c->state_.lastMatrix)
-      UpdatePose(*c);
+  // Only a body the simulation moves can be projected, break a joint (kinematic bodies on both
+  // sides take no load) or be pulled back.
+  if (movingBodies_ > 0) {
+    ProjectJoints();
+    // Broken joints go the way of the engine: their components are destroyed.
+    for (Joint* j : joints_)
+      if (j->state_.constraint && !j->state_.constraint->isEnabled()) world_.Destroy(j);
+    PullDynamicPoses();
+    // Colliders carried by dynamic bodies are queried where the step left them.
+    for (Collider* c : colliders_) {
+      const Rigidbody* b = c->state_.body;
+      if (b && !b->isKinematic && c->transform().localToWorldMatrix() != c->state_.lastMatrix)
+        UpdatePose(*c);
+    }
   }
   impl_->retiredShapes.clear();
   impl_->retiredMeshes.clear();
@@ -955,7 +1098,8 @@ void PhysicsSystem::Step(float dt) {
 
 void PhysicsSystem::PullDynamicPoses() {
   // Parents first, so that a limb written after its parent keeps the pose Bullet gave it.
-  std::vector<std::pair<int, Rigidbody*>> order;
+  std::vector<std::pair<int, Rigidbody*>>& order = impl_->pullOrder;
+  order.clear();
   for (Rigidbody* b : bodies_) {
     if (b->isKinematic || !b->state_.body->isActive()) continue;
     int depth = 0;
@@ -1053,23 +1197,24 @@ bool PhysicsSystem::Overlap(Collider& a, Collider& b) {
 }
 
 void PhysicsSystem::GatherContacts() {
-  std::vector<Pair> current;
-  std::unordered_map<std::uint64_t, std::size_t> index;
+  std::vector<Pair>& current = impl_->current;
+  PairTable& index = impl_->currentIndex;
+  current.clear();
+  index.Clear(impl_->pairs.size());
   auto pairOf = [&](Collider& c0, Collider& c1, bool trigger) -> Pair& {
     const auto& s0 = c0.state_;
     const auto& s1 = c1.state_;
-    auto [it, added] = index.try_emplace(PairKey(s0.serial, s1.serial), current.size());
+    const auto [at, added] = index.TryEmplace(PairKey(s0.serial, s1.serial), current.size());
     if (added) {
-      Pair p;
+      Pair& p = current.emplace_back();
       const bool zeroFirst = s0.serial < s1.serial;
       p.a = zeroFirst ? c0.id() : c1.id();
       p.b = zeroFirst ? c1.id() : c0.id();
       p.serialA = zeroFirst ? s0.serial : s1.serial;
       p.serialB = zeroFirst ? s1.serial : s0.serial;
       p.trigger = trigger;
-      current.push_back(std::move(p));
     }
-    return current[it->second];
+    return current[at];
   };
 
   // Solids: what Bullet's step found touching, where a dynamic body takes part.
@@ -1125,31 +1270,28 @@ void PhysicsSystem::GatherContacts() {
   }
 
   // Pairs that touched before keep their place, so calls come in the order contacts began.
-  std::vector<Pair> ordered;
-  ordered.reserve(current.size());
-  std::vector<bool> taken(current.size(), false);
+  std::vector<Pair>& ordered = impl_->ordered;
+  ordered.clear();
+  std::vector<char>& taken = impl_->taken;
+  taken.assign(current.size(), 0);
   for (const Pair& old : impl_->pairs) {
-    auto it = index.find(PairKey(old.serialA, old.serialB));
-    if (it == index.end()) continue;
-    taken[it->second] = true;
-    ordered.push_back(std::move(current[it->second]));
+    const std::size_t at = index.Find(PairKey(old.serialA, old.serialB));
+    if (at == PairTable::kNone) continue;
+    taken[at] = 1;
+    ordered.push_back(std::move(current[at]));
   }
   for (std::size_t i = 0; i < current.size(); ++i)
     if (!taken[i]) ordered.push_back(std::move(current[i]));
-  impl_->previousPairs = std::move(impl_->pairs);
-  impl_->pairs = std::move(ordered);
-  impl_->pairIndex.clear();
+  // previous <- pairs <- ordered; the old previous becomes the next step's scratch.
+  std::swap(impl_->previousPairs, impl_->pairs);
+  std::swap(impl_->pairs, ordered);
+  impl_->pairIndex.Clear(impl_->pairs.size());
   for (std::size_t i = 0; i < impl_->pairs.size(); ++i)
-    impl_->pairIndex[PairKey(impl_->pairs[i].serialA, impl_->pairs[i].serialB)] = i;
+    impl_->pairIndex.TryEmplace(PairKey(impl_->pairs[i].serialA, impl_->pairs[i].serialB), i);
 }
 
 void PhysicsSystem::DeliverContacts() {
-  enum class Call { Enter, Stay, Exit };
-  struct Due {
-    Call call;
-    std::size_t pair;
-    bool fromPrevious;
-  };
+  using Call = ContactCall;
   // The collider behind a pair side while it is still in the world under the same
   // registration; a collider disabled or destroyed since has lost its contacts silently.
   auto live = [](ObjectId id, std::uint32_t serial) -> Collider* {
@@ -1157,31 +1299,36 @@ void PhysicsSystem::DeliverContacts() {
     if (!c || !c->state_.registered || c->state_.serial != serial) return nullptr;
     return c;
   };
-  std::unordered_map<std::uint64_t, bool> before;
-  before.reserve(impl_->previousPairs.size());
-  std::vector<Due> due;
+  PairTable& before = impl_->before;
+  before.Clear(impl_->previousPairs.size());
+  std::vector<DueCall>& due = impl_->due;
+  due.clear();
   for (std::size_t i = 0; i < impl_->previousPairs.size(); ++i) {
     const Pair& p = impl_->previousPairs[i];
     const std::uint64_t key = PairKey(p.serialA, p.serialB);
-    before[key] = true;
-    if (!impl_->pairIndex.count(key)) due.push_back({Call::Exit, i, true});
+    before.TryEmplace(key, i);
+    if (impl_->pairIndex.Find(key) == PairTable::kNone) due.push_back({Call::Exit, i, true});
   }
   for (std::size_t i = 0; i < impl_->pairs.size(); ++i) {
     const Pair& p = impl_->pairs[i];
-    due.push_back(
-        {before.count(PairKey(p.serialA, p.serialB)) ? Call::Stay : Call::Enter, i, false});
+    const bool stays = before.Find(PairKey(p.serialA, p.serialB)) != PairTable::kNone;
+    due.push_back({stays ? Call::Stay : Call::Enter, i, false});
   }
   // Delivery works on copies: a callback may register colliders, which never touches these.
-  std::vector<Pair> previous = std::move(impl_->previousPairs);
-  impl_->previousPairs.clear();
-  const std::vector<Pair> now = impl_->pairs;
+  // The step before stays in previousPairs until the next gathering, which takes it as scratch.
+  const std::vector<Pair>& previous = impl_->previousPairs;
+  impl_->delivering = impl_->pairs;
+  const std::vector<Pair>& now = impl_->delivering;
 
-  std::vector<ObjectId> receivers;
+  std::vector<ObjectId>& receivers = impl_->receivers;
   auto deliverSide = [&](const Pair& p, Call call, bool sideA) {
     Collider* self = live(sideA ? p.a : p.b, sideA ? p.serialA : p.serialB);
     Collider* other = live(sideA ? p.b : p.a, sideA ? p.serialB : p.serialA);
     if (!self || !other) return false;
-    const ComponentPhase phase = p.trigger ? kPhaseTrigger : kPhaseCollision;
+    // A contact that lasts is told only to components that listen for it; the others' calls
+    // would do nothing.
+    ComponentPhase phase = p.trigger ? kPhaseTrigger : kPhaseCollision;
+    if (call == Call::Stay) phase = p.trigger ? kPhaseTriggerStay : kPhaseCollisionStay;
     receivers.clear();
     auto gather = [&](const SceneObject& o) {
       for (const auto& comp : o.components())
@@ -1191,6 +1338,7 @@ void PhysicsSystem::DeliverContacts() {
     const Component* owner = self->state_.body ? static_cast<Component*>(self->state_.body)
                                                : static_cast<Component*>(self->state_.controller);
     if (owner && &owner->sceneObject() != &self->sceneObject()) gather(owner->sceneObject());
+    if (receivers.empty()) return true;
 
     Collision collision;
     if (!p.trigger) {
@@ -1234,7 +1382,7 @@ void PhysicsSystem::DeliverContacts() {
     }
     return true;
   };
-  for (const Due& d : due) {
+  for (const DueCall& d : due) {
     const Pair& p = d.fromPrevious ? previous[d.pair] : now[d.pair];
     if (deliverSide(p, d.call, true)) deliverSide(p, d.call, false);
   }

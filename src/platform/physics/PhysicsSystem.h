@@ -74,6 +74,9 @@ class PhysicsSystem final : public WorldSystem {
   void Unregister(Joint& joint);
   // Applies the body's fields to Bullet now (kinematic switch, mass, gravity, drag, freezes).
   void ApplySettings(Rigidbody& body);
+  // A dormant body (Rigidbody::State::dormant) takes its transform's pose and is awake again
+  // in the simulation; the next step decides whether it sleeps again.
+  void WakeDormant(Rigidbody& body);
   int MoveController(CharacterController& controller, const Vector3& motion);
 
   std::size_t colliderCount() const { return colliders_.size(); }
@@ -93,6 +96,7 @@ class PhysicsSystem final : public WorldSystem {
   void SyncIn();
   void SyncCollider(Collider& c);
   void SyncBody(Rigidbody& b);
+  bool CanSleepKinematic(const Rigidbody& b) const;
   void RebuildCompound(Rigidbody& b);
   void RefreshProxy(Collider& c);
   void RefreshBodyProxy(Rigidbody& b);
@@ -128,6 +132,10 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<ObjectId> pendingBodies_;
   std::uint32_t nextSerial_ = 1;
   std::uint32_t layersVersion_ = 0;
+  // Joints not holding their bodies yet (or any more); BuildJoints looks only while there are.
+  std::size_t unbuiltJoints_ = 0;
+  // Non-kinematic bodies at this step's sync: without any, nothing is pulled back or projected.
+  std::size_t movingBodies_ = 0;
   bool stepping_ = false;
 };
 

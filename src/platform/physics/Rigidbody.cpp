@@ -33,8 +33,10 @@ void Rigidbody::OnDestroy() {
 // The Bullet body with this body's fields applied, or null while the body is not in the world.
 btRigidBody* Rigidbody::Live() const {
   if (!state_.registered || !state_.body) return nullptr;
-  if (auto* system = world().GetSystem<PhysicsSystem>())
+  if (auto* system = world().GetSystem<PhysicsSystem>()) {
+    system->WakeDormant(const_cast<Rigidbody&>(*this));
     system->ApplySettings(const_cast<Rigidbody&>(*this));
+  }
   return state_.body.get();
 }
 
@@ -175,7 +177,8 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-  if (btRigidBody* rb = Live()) rb->activate(true);
+  // A kinematic body is never asleep (nor woken) in the simulation's sense.
+  if (btRigidBody* rb = Live(); rb && !isKinematic) rb->activate(true);
 }
 
 void Rigidbody::Sleep() {

@@ -108,6 +108,9 @@ class Rigidbody : public Component {
     bool hasMoveRotation = false;
     bool compoundDirty = true;
     bool registered = false;
+    // Left out of the simulation: kinematic, without solids, held by no joint to a moving body
+    // (PhysicsSystem::SyncBody). Its Bullet pose is brought in when it wakes.
+    bool dormant = false;
   };
   btRigidBody* Live() const;
   State state_;

@@ -1,4 +1,7 @@
+#include <chrono>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,53 @@ TEST(TimeTest, FixedStepsFollowScaledTime) {
     EXPECT_NEAR(tw->time().unscaledTime(), 1.0, 1e-6);
     EXPECT_EQ(tw->time().frameCount(), 60);
   }
+}
+
+// The frame timer hears of every part of every frame, each as it ends and in the frame's order,
+// with the real time spent in it: 1/30 s frames hold one or two 0.02 s steps.
+TEST(TimeTest, FrameTimerIsToldEachPartOfEachFrameInOrder) {
+  struct Slow : Behaviour {
+    void FixedUpdate() override {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    }
+  };
+  struct Timer : FrameTimer {
+    std::vector<std::pair<FrameSection, double>> told;
+    void Timed(FrameSection section, double seconds) override {
+      told.emplace_back(section, seconds);
+    }
+  };
+  TestWorld tw(1, 1.0 / 30.0);
+  tw->CreateObject("Slow").AddComponent<Slow>();
+  Timer timer;
+  tw->SetFrameTimer(&timer);
+  tw.StepFrames(3);  // 0.1 s: five fixed steps
+  tw->SetFrameTimer(nullptr);
+  tw.StepFrames(1);
+
+  using S = FrameSection;
+  const std::vector<S> step = {S::FixedUpdate, S::FixedRoutines, S::Physics, S::FixedStep};
+  const std::vector<S> rest = {S::Update, S::Routines,   S::Navigation, S::Animation,
+                               S::Tweens, S::LateUpdate, S::Frame};
+  std::vector<S> expected;
+  for (int steps : {1, 2, 2}) {
+    for (int i = 0; i < steps; ++i) expected.insert(expected.end(), step.begin(), step.end());
+    expected.insert(expected.end(), rest.begin(), rest.end());
+  }
+  std::vector<S> order;
+  double stepsSeconds = 0.0, framesSeconds = 0.0;
+  for (const auto& [section, seconds] : timer.told) {
+    order.push_back(section);
+    if (section == S::FixedUpdate) {
+      EXPECT_GE(seconds, 0.002);
+    }
+    if (section == S::FixedStep) stepsSeconds += seconds;
+    if (section == S::Frame) framesSeconds += seconds;
+  }
+  EXPECT_EQ(order, expected);
+  EXPECT_GE(framesSeconds, stepsSeconds);
 }
 
 TEST(TimeTest, AFrameLongerThanTheMaximumIsClamped) {

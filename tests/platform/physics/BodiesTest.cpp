@@ -95,6 +95,25 @@ TEST_F(BodiesTest, KinematicBodyFollowsItsTransformAndIgnoresForces) {
   EXPECT_NEAR(rb->velocity().z, 50.0f, 0.5f);  // 1 m in one 0.02 s step
 }
 
+// A kinematic body with no collider can touch nothing and is left out of the simulation: it
+// reads no velocity; given a collider it is simulated again and its moves have a velocity.
+TEST_F(BodiesTest, KinematicBodyWithoutCollidersSleepsUntilItHasOne) {
+  SceneObject& o = tw->CreateObject("Limb");
+  auto* rb = o.AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  tw.StepFrames(2);
+  o.transform().SetPosition(Vector3(0, 0, 1));
+  tw.StepFrames(1);
+  EXPECT_EQ(rb->velocity(), Vector3(0.0f));
+  EXPECT_EQ(rb->position(), Vector3(0, 0, 1));  // asked, it stands where its transform is
+
+  o.AddComponent<SphereCollider>()->radius = 0.2f;
+  tw.StepFrames(1);
+  o.transform().SetPosition(Vector3(0, 0, 2));
+  tw.StepFrames(1);
+  EXPECT_NEAR(rb->velocity().z, 50.0f, 0.5f);
+}
+
 TEST_F(BodiesTest, SwitchingToDynamicThenPushingInOneGoWorks) {
   // A ragdoll limb: made dynamic and thrown in the same call sequence.
   SceneObject& o = Ball("Limb", Vector3(0, 5, 0), 0.2f, true, true);

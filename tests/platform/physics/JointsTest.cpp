@@ -135,6 +135,32 @@ TEST_F(JointsTest, JointLetsGoWhenEitherBodyLeavesAndHoldsAgainWhenItReturns) {
   EXPECT_FALSE(joint->isBuilt());
 }
 
+// A kinematic body without colliders sleeps in the simulation unless a joint ties it to a body
+// that moves; one that does keeps carrying that body along as the game moves it, also after the
+// joint was built while it slept, and also when the body it holds turns dynamic later.
+TEST_F(JointsTest, KinematicAnchorWithoutCollidersCarriesWhatItsJointHolds) {
+  for (const bool dynamicFromTheStart : {true, false}) {
+    SCOPED_TRACE(dynamicFromTheStart ? "dynamic from the start" : "made dynamic later");
+    SceneObject& anchor = tw->CreateObject("Anchor");
+    anchor.transform().SetPosition(Vector3(0, 3, 0));
+    anchor.AddComponent<Rigidbody>()->isKinematic = true;
+    SceneObject& lamp = Ball("Lamp", Vector3(0, 2, 0), 0.2f);
+    auto* lampBody = lamp.GetComponent<Rigidbody>();
+    lampBody->isKinematic = !dynamicFromTheStart;
+    lamp.AddComponent<FixedJoint>()->connectedBody = anchor.GetComponent<Rigidbody>();
+    tw.StepFrames(5);
+    lampBody->isKinematic = false;
+    for (int i = 1; i <= 50; ++i) {
+      anchor.transform().SetPosition(Vector3(0.02f * i, 3, 0));
+      tw.StepFrames(1);
+    }
+    EXPECT_NEAR(lamp.transform().position().x, 1.0f, 0.1f);
+    EXPECT_NEAR(lamp.transform().position().y, 2.0f, 0.1f);
+    tw->DestroyNow(&anchor);
+    tw->DestroyNow(&lamp);
+  }
+}
+
 TEST_F(JointsTest, JointWithoutABodyOnItsObjectWarnsOnce) {
   SceneObject& o = Box("Crate", Vector3(0, 0, 0), Vector3(1, 1, 1));
   o.AddComponent<FixedJoint>();
