@@ -31,22 +31,27 @@
 namespace ghast {
 namespace {
 
-void BM_DrawnFrame(benchmark::State& state) {
-  const int zombies = static_cast<int>(state.range(0));
-  const int quality = static_cast<int>(state.range(1));
+// A hidden window without vsync for the drawing to run in; null (the benchmark skipped, saying
+// why) without a display.
+std::unique_ptr<GameWindow> OpenHiddenWindow(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: run under xvfb-run");
-    return;
+    return nullptr;
   }
   WindowSettings settings;
   settings.vsync = false;
   settings.hidden = true;
   std::string error;
   std::unique_ptr<GameWindow> window = GameWindow::Open(settings, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!window) state.SkipWithError(error.c_str());
+  return window;
+}
+
+void BM_DrawnFrame(benchmark::State& state) {
+  const int zombies = static_cast<int>(state.range(0));
+  const int quality = static_cast<int>(state.range(1));
+  std::unique_ptr<GameWindow> window = OpenHiddenWindow(state);
+  if (!window) return;
   {
     WorldOptions options;
     options.headless = false;
@@ -88,20 +93,9 @@ void BM_ZombieTemplateFrame(benchmark::State& state) {
   const int zombies = static_cast<int>(state.range(0));
   const bool drawn = state.range(1) != 0;
   const int quality = static_cast<int>(state.range(2));
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return;
-  }
   Log::SetEcho(false);
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.hidden = true;
-  std::string error;
-  std::unique_ptr<GameWindow> window = GameWindow::Open(settings, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  std::unique_ptr<GameWindow> window = OpenHiddenWindow(state);
+  if (!window) return;
   {
     WorldOptions options;
     options.headless = false;
