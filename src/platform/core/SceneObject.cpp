@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StayListeners.h"
 #include "platform/core/World.h"
 
 namespace ghast {
@@ -18,6 +19,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     return nullptr;
   }
   component->object_ = this;
+  CountStayListener(component->phases(), +1);
   Component* raw = component.get();
   components_.push_back(std::move(component));
   if (!constructing_ && activeInHierarchy_) world_->CreateAndEnable(*raw);

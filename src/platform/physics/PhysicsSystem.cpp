@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StayListeners.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/BulletConvert.h"
@@ -48,6 +49,70 @@ struct LayerFilter final : btOverlapFilterCallback {
     if (!a || !b || !(a->layerBits & b->meets)) return false;
     if (a->owner && a->owner == b->owner) return false;
     return a->dynamic || b->dynamic;
+  }
+};
+
+// Bullet's broadphase. While no body is simulated the layer filter turns down every pair (one
+// side must be dynamic), so the pair search of each box that moved is left out; the boxes are
+// still filed as always, in the same order, so the trees stay exactly what they would be.
+struct CrowdBroadphase final : btDbvtBroadphase {
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+    // The searches left out are not made up for here: there was nothing to find.
+    m_deferedcollide = false;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  }
+};
+
+// Bullet's world. While every body is kinematic (`quiet`), a step has no motion to predict,
+// solve or integrate, and its passes over the bodies (velocities of kinematic bodies, sleep,
+// forces) need only visit `awake`, the bodies that are not dormant: a dormant body is asleep,
+// where those passes leave it as it is. Boxes and pairs are still brought up to date.
+class CrowdWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  bool quiet = false;
+  std::vector<btRigidBody*> awake;
+
+  void applyGravity() override {
+    if (!quiet) btDiscreteDynamicsWorld::applyGravity();  // kinematic bodies take none
+  }
+  void synchronizeMotionStates() override {
+    if (!quiet) btDiscreteDynamicsWorld::synchronizeMotionStates();  // none has a motion state
+  }
+  void clearForces() override {
+    if (!quiet) return btDiscreteDynamicsWorld::clearForces();
+    for (btRigidBody* b : awake) b->clearForces();
+  }
+
+ protected:
+  void saveKinematicState(btScalar dt) override {
+    if (!quiet) return btDiscreteDynamicsWorld::saveKinematicState(dt);
+    for (btRigidBody* b : awake)
+      if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+        b->saveKinematicState(dt);
+  }
+  void internalSingleStepSimulation(btScalar dt) override {
+    if (!quiet) return btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+    btDispatcherInfo& info = getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    info.m_debugDraw = getDebugDrawer();
+    getSolverInfo().m_timeStep = dt;
+    releasePredictiveContacts();
+    performDiscreteCollisionDetection();
+    updateActivationState(dt);
+  }
+  void updateActivationState(btScalar dt) override {
+    if (!quiet) return btDiscreteDynamicsWorld::updateActivationState(dt);
+    // Bullet's own rule, for kinematic bodies.
+    for (btRigidBody* b : awake) {
+      b->updateDeactivation(dt);
+      if (b->wantsSleeping())
+        b->setActivationState(ISLAND_SLEEPING);
+      else if (b->getActivationState() != DISABLE_DEACTIVATION)
+        b->setActivationState(ACTIVE_TAG);
+    }
   }
 };
 
@@ -189,9 +254,9 @@ struct PhysicsSystem::Pair {
 struct PhysicsSystem::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  CrowdBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  CrowdWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   LayerFilter filter;
   // Every collider by layer, solids and triggers apart: queries and trigger tests look only in
   // the layers they care about, so a crowd's sight spheres cost a ray nothing.
@@ -818,6 +883,7 @@ void PhysicsSystem::WakeDormant(Rigidbody& b) {
 void PhysicsSystem::SyncBody(Rigidbody& b) {
   auto& s = b.state_;
   if (!b.isKinematic) ++movingBodies_;
+  if (!(s.dormant && b.isKinematic && s.appliedKinematic)) impl_->dynamics.awake.push_back(s.body.get());
   // Still dormant: nothing about it changed (a change of its solids or of a joint's body wakes
   // it where that happens).
   if (s.dormant && b.isKinematic && s.appliedKinematic && s.appliedMass == b.mass &&
@@ -933,6 +999,7 @@ void PhysicsSystem::SyncIn() {
   for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
   ResolveAttachments();
   movingBodies_ = 0;
+  impl_->dynamics.awake.clear();
   for (Rigidbody* b : bodies_) SyncBody(*b);
   BuildJoints();
 }
@@ -1073,7 +1140,12 @@ void PhysicsSystem::Step(float dt) {
   for (int l = 0; l < 32; ++l)
     for (btDbvt* tree : {&impl_->solids[l], &impl_->triggers[l]})
       if (tree->m_root) tree->optimizeIncremental(1 + tree->m_leaves / 100);
+  // With every body kinematic there is nothing to simulate (CrowdWorld, CrowdBroadphase).
+  const bool quiet = movingBodies_ == 0;
+  impl_->dynamics.quiet = quiet;
+  impl_->broadphase.m_deferedcollide = quiet;
   impl_->dynamics.stepSimulation(dt, 0, dt);
+  impl_->broadphase.m_deferedcollide = false;
   // Only a body the simulation moves can be projected, break a joint (kinematic bodies on both
   // sides take no load) or be pulled back.
   if (movingBodies_ > 0) {
@@ -1384,6 +1456,11 @@ void PhysicsSystem::DeliverContacts() {
   };
   for (const DueCall& d : due) {
     const Pair& p = d.fromPrevious ? previous[d.pair] : now[d.pair];
+    // A lasting contact reaches nobody while no component anywhere listens for one (asked at
+    // each pair: a callback may add a listener).
+    if (d.call == Call::Stay &&
+        !AnyComponentListens(p.trigger ? kPhaseTriggerStay : kPhaseCollisionStay))
+      continue;
     if (deliverSide(p, d.call, true)) deliverSide(p, d.call, false);
   }
 }

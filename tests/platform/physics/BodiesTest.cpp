@@ -170,5 +170,28 @@ TEST_F(BodiesTest, ChildColliderWithOffsetMovesWithItsBody) {
   EXPECT_EQ(hit.transform(), &body.transform());
 }
 
+// While every body is kinematic nothing is simulated; a body that falls in later still meets
+// kinematic bodies where they went meanwhile, and the kinematic ones kept their velocities.
+TEST_F(BodiesTest, BodyFallingAfterAKinematicStretchLandsOnWhereKinematicBodiesWent) {
+  SceneObject& lift = Box("Lift", Vector3(0, 0, 0), Vector3(2, 0.5f, 2));
+  auto* liftBody = lift.AddComponent<Rigidbody>();
+  liftBody->isKinematic = true;
+  tw.StepFrames(3);
+  for (int i = 1; i <= 20; ++i) {
+    lift.transform().SetPosition(Vector3(0.5f * static_cast<float>(i), 0, 0));
+    tw.StepFrames(1);
+  }
+  EXPECT_NEAR(liftBody->velocity().x, 25.0f, 0.5f);  // 0.5 m a 0.02 s step
+  const Vector3 at(10, 1, 0);
+  SceneObject& ball = Ball("Ball", at, 0.25f);
+  Listen(ball);
+  tw.StepSeconds(1.0);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(ball.transform().position().x, at.x, 0.05f);
+  const auto got = Take();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), "Ball:CollisionEnter:Lift");
+}
+
 }  // namespace
 }  // namespace ghast::testing

@@ -233,5 +233,45 @@ TEST_F(ContactsTest, CapsuleCountsAsABodyForTriggers) {
               ElementsAre("Door Volume:TriggerEnter:Player", "Player:TriggerEnter:Door Volume"));
 }
 
+// Lasting contacts reach nobody while no component anywhere listens for them; a listener that
+// appears (added between steps, or by another contact call of the same step) hears the very
+// next one, and one that goes away leaves the rest of the world as quiet as before.
+TEST_F(ContactsTest, LastingContactsReachListenersAsSoonAsTheyAppear) {
+  // Hears only beginnings and ends: no lasting contacts.
+  struct ExitHook : Behaviour {
+    std::function<void()> onExit;
+    void OnTriggerExit(Collider&) override {
+      if (onExit) onExit();
+    }
+  };
+  SceneObject& volume = Box("Volume", Vector3(0, 0, 0), Vector3(2, 2, 2), true);
+  SceneObject& crate = Ball("Crate", Vector3(0, 0, 0), 0.25f, true, true);  // stays inside
+  SceneObject& ball = Ball("Ball", Vector3(0.5f, 0, 0), 0.25f, true, true);  // leaves
+  tw.StepFrames(2);
+  EXPECT_TRUE(Take().empty());
+
+  // Added between steps.
+  ContactLog* log = Listen(crate);
+  tw.StepFrames(1);
+  EXPECT_THAT(Take(), ElementsAre("Crate:TriggerStay:Volume"));
+  tw->Destroy(log);  // gone at the end of the next frame
+  tw.StepFrames(1);
+  Take();
+  ASSERT_EQ(crate.GetComponent<ContactLog>(), nullptr);
+  tw.StepFrames(2);
+  EXPECT_TRUE(Take().empty());
+
+  // Added by the exit of another pair in the same step: exits come first, so the crate's stay
+  // of that step reaches it.
+  auto* hook = ball.AddComponent<ExitHook>();
+  hook->onExit = [&] {
+    if (!crate.GetComponent<ContactLog>()) Listen(crate);
+  };
+  ball.transform().SetPosition(Vector3(5, 0, 0));
+  tw.StepFrames(1);
+  EXPECT_THAT(Take(), ElementsAre("Crate:TriggerStay:Volume"));
+  (void)volume;
+}
+
 }  // namespace
 }  // namespace ghast::testing
