@@ -239,6 +239,15 @@ struct DueCall {
   bool fromPrevious;
 };
 
+// The body takes the transform's pose, at rest.
+void PlaceAtRest(btRigidBody& rb, const Transform& t) {
+  const btTransform pose = ToBt(t.position(), t.rotation());
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setAngularVelocity(btVector3(0, 0, 0));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
@@ -792,11 +801,7 @@ void PhysicsSystem::ApplySettings(Rigidbody& b) {
       if (becameDynamic) {
         // Take the pose the transform has now; the body's velocity starts from rest.
         const Transform& t = b.transform();
-        const btTransform pose = ToBt(t.position(), t.rotation());
-        rb->setWorldTransform(pose);
-        rb->setInterpolationWorldTransform(pose);
-        rb->setLinearVelocity(btVector3(0, 0, 0));
-        rb->setAngularVelocity(btVector3(0, 0, 0));
+        PlaceAtRest(*rb, t);
         s.writtenPosition = t.position();
         s.writtenRotation = t.rotation();
       }
@@ -871,12 +876,7 @@ void PhysicsSystem::WakeDormant(Rigidbody& b) {
   s.dormant = false;
   btRigidBody* rb = s.body.get();
   if (!rb) return;
-  const Transform& t = b.transform();
-  const btTransform pose = ToBt(t.position(), t.rotation());
-  rb->setWorldTransform(pose);
-  rb->setInterpolationWorldTransform(pose);
-  rb->setLinearVelocity(btVector3(0, 0, 0));
-  rb->setAngularVelocity(btVector3(0, 0, 0));
+  PlaceAtRest(*rb, b.transform());
   rb->forceActivationState(b.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
 }
 
