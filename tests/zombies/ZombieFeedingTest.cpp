@@ -12,18 +12,7 @@
 namespace ghast::testing {
 namespace {
 
-class ZombieFeedingTest : public ZombieWorldTest {
- protected:
-  SceneObject& Food(const Vector3& at) {
-    SceneObject& o = tw->CreateObject("Carcass");
-    o.SetTag("Food");
-    o.SetLayer(Layer("Food"));
-    o.transform().SetPosition(at);
-    o.AddComponent<SphereCollider>()->isTrigger = true;
-    o.AddComponent<GhastZombieFood>();
-    return o;
-  }
-};
+class ZombieFeedingTest : public ZombieWorldTest {};
 
 // Full for half a second, then hungry; it sees the carcass ahead, claims it, runs to it, feeds
 // with the biting animation and its effect until nearly full, frees the carcass and goes back

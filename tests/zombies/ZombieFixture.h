@@ -16,8 +16,10 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "support/TestWorld.h"
+#include "zombies/GhastZombieFood.h"
 #include "zombies/GhastZombieStateManager.h"
 
 namespace ghast::testing {
@@ -71,6 +73,16 @@ class ZombieWorldTest : public ZombieTest {
     return o;
   }
   // A 40 m floor whose top is at y = 0.
+  // A carcass the zombies can feed on: tagged "Food", on the food layer, a trigger sphere.
+  SceneObject& Food(const Vector3& at) {
+    SceneObject& o = tw->CreateObject("Carcass");
+    o.SetTag("Food");
+    o.SetLayer(Layer("Food"));
+    o.transform().SetPosition(at);
+    o.AddComponent<SphereCollider>()->isTrigger = true;
+    o.AddComponent<GhastZombieFood>();
+    return o;
+  }
   SceneObject& Floor() { return Block("Floor", Vector3(0.0f, -0.5f, 0.0f), Vector3(40, 1, 40)); }
   void BuildNavigation() { ASSERT_TRUE(tw->GetOrAddSystem<NavigationSystem>().RebuildFromScene()); }
 

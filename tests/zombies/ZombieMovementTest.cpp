@@ -11,7 +11,30 @@
 namespace ghast::testing {
 namespace {
 
-class ZombieMovementTest : public ZombieWorldTest {};
+class ZombieMovementTest : public ZombieWorldTest {
+ protected:
+  // Two floors with a 2 m gap at x = 0, bridged by a link from (-1.6, 0, 0) to (1.6, 0, 0) on
+  // an object of that name, and a goal at (8, 0, 0) beyond it. The caller builds the navigation.
+  struct Gap {
+    SceneObject& link;
+    SceneObject& goal;
+  };
+  Gap TwoFloorsWithALink(const char* name) {
+    Block("Floor West", Vector3(-6, -0.5f, 0), Vector3(10, 1, 10));
+    Block("Floor East", Vector3(6, -0.5f, 0), Vector3(10, 1, 10));
+    SceneObject& fence = tw->CreateObject(name);
+    SceneObject& a = tw->CreateObject("Start", &fence.transform());
+    SceneObject& b = tw->CreateObject("End", &fence.transform());
+    a.transform().SetPosition(Vector3(-1.6f, 0, 0));
+    b.transform().SetPosition(Vector3(1.6f, 0, 0));
+    auto* link = fence.AddComponent<OffMeshLink>();
+    link->startTransform = &a.transform();
+    link->endTransform = &b.transform();
+    SceneObject& goal = tw->CreateObject("Goal");
+    goal.transform().SetPosition(Vector3(8, 0, 0));
+    return {fence, goal};
+  }
+};
 
 class TurningTest : public ZombieMovementTest,
                     public ::testing::WithParamInterface<ZombieStates> {};
@@ -93,21 +116,11 @@ TEST_F(ZombieMovementTest, AChaserFacingAwayFromItsPathTurnsOnTheSpot) {
 // entry's second, runs straight from where the zombie stood to the link's end, lifted by the
 // entry's curve, and raises the link's animator boolean for its length.
 TEST_F(ZombieMovementTest, AZombieVaultsALinkAlongTheCurveInTheEntrysDuration) {
-  Block("Floor West", Vector3(-6, -0.5f, 0), Vector3(10, 1, 10));
-  Block("Floor East", Vector3(6, -0.5f, 0), Vector3(10, 1, 10));
-  SceneObject& fence = tw->CreateObject("Fence");
-  SceneObject& a = tw->CreateObject("Start", &fence.transform());
-  SceneObject& b = tw->CreateObject("End", &fence.transform());
-  a.transform().SetPosition(Vector3(-1.6f, 0, 0));
-  b.transform().SetPosition(Vector3(1.6f, 0, 0));
-  auto* link = fence.AddComponent<OffMeshLink>();
-  link->startTransform = &a.transform();
-  link->endTransform = &b.transform();
-  auto* sides = fence.AddComponent<OffMeshLinkIdentifier>();
+  const Gap gap = TwoFloorsWithALink("Fence");
+  SceneObject& goal = gap.goal;
+  auto* sides = gap.link.AddComponent<OffMeshLinkIdentifier>();
   sides->startBoolName = "Vault";
   sides->endBoolName = "Vault";
-  SceneObject& goal = tw->CreateObject("Goal");
-  goal.transform().SetPosition(Vector3(8, 0, 0));
   BuildNavigation();
   const AnimationCurve hop{{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};
   GhastZombieStateManager& zombie =
@@ -157,18 +170,7 @@ TEST_F(ZombieMovementTest, AZombieVaultsALinkAlongTheCurveInTheEntrysDuration) {
 
 // A link of a kind the zombie has no entry for lasts no time: the zombie is put at its end.
 TEST_F(ZombieMovementTest, ALinkWithoutAnEntryIsCrossedAtOnce) {
-  Block("Floor West", Vector3(-6, -0.5f, 0), Vector3(10, 1, 10));
-  Block("Floor East", Vector3(6, -0.5f, 0), Vector3(10, 1, 10));
-  SceneObject& fence = tw->CreateObject("Gap");
-  SceneObject& a = tw->CreateObject("Start", &fence.transform());
-  SceneObject& b = tw->CreateObject("End", &fence.transform());
-  a.transform().SetPosition(Vector3(-1.6f, 0, 0));
-  b.transform().SetPosition(Vector3(1.6f, 0, 0));
-  auto* link = fence.AddComponent<OffMeshLink>();
-  link->startTransform = &a.transform();
-  link->endTransform = &b.transform();
-  SceneObject& goal = tw->CreateObject("Goal");
-  goal.transform().SetPosition(Vector3(8, 0, 0));
+  SceneObject& goal = TwoFloorsWithALink("Gap").goal;
   BuildNavigation();
   GhastZombieStateManager& zombie = WalkingZombie(Vector3(-8, 0, 0), 90.0f);
   zombie.chaseBehaviour.CanChaseThisTarget(&goal.transform());

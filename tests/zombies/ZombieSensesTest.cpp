@@ -34,15 +34,6 @@ class ZombieSensesTest : public ZombieWorldTest {
     sphere->isTrigger = true;
     return o;
   }
-  SceneObject& Food(const Vector3& at) {
-    SceneObject& o = tw->CreateObject("Carcass");
-    o.SetTag("Food");
-    o.SetLayer(Layer("Food"));
-    o.transform().SetPosition(at);
-    o.AddComponent<SphereCollider>()->isTrigger = true;
-    o.AddComponent<GhastZombieFood>();
-    return o;
-  }
   static std::size_t Named(World& world, const std::string& name, bool includeInactive) {
     std::size_t count = 0;
     world.VisitObjects(includeInactive, [&](SceneObject& o) {
