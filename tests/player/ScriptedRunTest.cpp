@@ -8,6 +8,7 @@
 
 #include "PlayerRig.h"
 #include "platform/scenes/SceneManager.h"
+#include "support/InOrder.h"
 
 namespace ghast::testing {
 namespace {
@@ -55,17 +56,6 @@ class ScriptedRunTest : public ::testing::Test {
   std::vector<PlayerStates> states;
   float heard = 0.0f;
 };
-
-// Whether `wanted` appears in `seen` in this order (other states may come between).
-bool InOrder(const std::vector<PlayerStates>& seen, const std::vector<PlayerStates>& wanted) {
-  auto at = seen.begin();
-  for (PlayerStates s : wanted) {
-    at = std::find(at, seen.end(), s);
-    if (at == seen.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 TEST_F(ScriptedRunTest, WalkASquareJumpOntoTheBoxAndFallFromTheLedge) {
   ASSERT_TRUE(player);

@@ -8,6 +8,7 @@
 
 #include "platform/scenes/SceneManager.h"
 #include "player/GambitFPSController.h"
+#include "support/InOrder.h"
 #include "support/TestWorld.h"
 #include "zombies/GhastZombieStateManager.h"
 
@@ -126,17 +127,6 @@ class ZombiePatrolSceneTest : public ::testing::Test {
   std::vector<std::string> story;
   std::size_t logged = 0;
 };
-
-// Whether `wanted` appears in `seen` in this order (other states may come between).
-bool InOrder(const std::vector<ZombieStates>& seen, const std::vector<ZombieStates>& wanted) {
-  auto at = seen.begin();
-  for (ZombieStates s : wanted) {
-    at = std::find(at, seen.end(), s);
-    if (at == seen.end()) return false;
-    ++at;
-  }
-  return true;
-}
 
 TEST_F(ZombiePatrolSceneTest, AZombieOnItsRoundsChasesThePlayerAndLosesHimBehindAWall) {
   ASSERT_EQ(zombies.size(), 3u);
