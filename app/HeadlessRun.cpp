@@ -5,15 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "Autoplayer.h"
-#include "RenderTestScene.h"
-#include "RunReport.h"
+#include "RunSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/content/ContentChecker.h"
 #include "platform/content/ContentDirectory.h"
 #include "platform/prefs/DataDirectory.h"
-#include "platform/scenes/SceneManager.h"
 
 namespace ghast {
 
@@ -40,40 +37,24 @@ std::string PlayHeadless(World& world, const RunOptions& options) {
       options.seconds.value_or(options.frames ? 0.0 : (options.autoplay ? 900.0 : 10.0));
   const int frames = options.frames.value_or(0);
   Log::Message(fmt::format("ghast: headless run, seed {}", options.seed));
-  // The first frame opens the starting scene (an unknown name is an engine error).
-  SceneManager& scenes = SceneManager::Of(world);
-  // The drawing's test levels are made in code; every other name is a scene file.
-  if (!RenderTestScene::BuildByName(world, options.scene)) {
-    if (!options.scene.empty())
-      scenes.LoadScene(options.scene);
-    else if (scenes.sceneCountInBuildSettings() > 0)
-      scenes.LoadScene(0);
-  }
-
-  std::unique_ptr<Autoplayer> bot;
-  if (options.autoplay) bot = std::make_unique<Autoplayer>(world);
-  RunReport report(world);
-  // After the level ends the run goes on long enough to show the result screen fading in.
-  constexpr double kAfterTheEnd = 3.0;
-  double endedAt = -1.0;
+  RunSession session(world, options);
 
   const auto start = std::chrono::steady_clock::now();
   const Scene* shown = nullptr;
   while (!world.quitRequested()) {
     if (frames > 0 && world.time().frameCount() >= frames) break;
     if (frames <= 0 && world.time().unscaledTime() >= seconds - 1e-9) break;
-    if (endedAt >= 0.0 && world.time().unscaledTime() >= endedAt + kAfterTheEnd) break;
-    if (bot) bot->Think();
+    if (session.ResultShown()) break;
+    session.BeforeFrame();
     world.RunFrame();
-    report.Observe();
-    if (report.ended() && endedAt < 0.0) endedAt = world.time().unscaledTime();
+    session.AfterFrame();
     if (!world.scenes().empty() && &world.activeScene() != shown) {
       shown = &world.activeScene();
       Log::Message(fmt::format("ghast: scene '{}' (frame {})", shown->name(),
                                world.time().frameCount()));
     }
   }
-  const std::string summary = report.Summary();
+  const std::string summary = session.report().Summary();
   Log::Message(summary);
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -34,7 +34,7 @@ struct RunOptions {
 int RunHeadless(const RunOptions& options);
 
 // The world a headless run plays in: the run's seed and data folder (the player's own data
-// folder when none is given).
+// folder when none is given). A window run takes the same and switches `headless` off.
 WorldOptions HeadlessWorldOptions(const RunOptions& options);
 
 // The run itself, in a world the caller made (with HeadlessWorldOptions) and still owns: opens

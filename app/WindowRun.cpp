@@ -6,16 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "Autoplayer.h"
-#include "RenderTestScene.h"
-#include "RunReport.h"
+#include "RunSession.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlScreenshot.h"
-#include "platform/prefs/DataDirectory.h"
-#include "platform/scenes/SceneManager.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/SdlEventPump.h"
 
@@ -35,10 +31,7 @@ int RunWindow(const RunOptions& options) {
     return RunHeadless(options);
   }
 
-  WorldOptions worldOptions;
-  worldOptions.seed = options.seed;
-  worldOptions.dataDirectory =
-      options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+  WorldOptions worldOptions = HeadlessWorldOptions(options);
   worldOptions.headless = false;
   World world(worldOptions);
   const bool screenshot = !options.screenshot.empty();
@@ -52,26 +45,10 @@ int RunWindow(const RunOptions& options) {
   Log::Message(fmt::format("ghast: window {}x{} ({}x{} pixels), OpenGL {}", window->width(),
                            window->height(), window->drawableWidth(), window->drawableHeight(),
                            window->glRenderer()));
-  // The same start as headless: the named scene, else the first of the scene list.
-  SceneManager& scenes = SceneManager::Of(world);
-  if (!RenderTestScene::BuildByName(world, options.scene)) {
-    if (!options.scene.empty())
-      scenes.LoadScene(options.scene);
-    else if (scenes.sceneCountInBuildSettings() > 0)
-      scenes.LoadScene(0);
-  }
-
-  // The same bot and report as headless: the bot thinks before each frame, the report reads the
-  // level after it. Only the bot turns the view; the desk's mouse would fight it.
-  std::unique_ptr<Autoplayer> bot;
-  if (options.autoplay) {
-    bot = std::make_unique<Autoplayer>(world);
-    pump.SetMouseMotionIgnored(true);
-  }
-  RunReport report(world);
-  // A played-out level stays on screen long enough to show its result panel fading in.
-  constexpr double kAfterTheEnd = 3.0;
-  double endedAt = -1.0;
+  // The same start, bot and report as headless. Only the bot turns the view; the desk's mouse
+  // would fight it.
+  RunSession session(world, options);
+  if (session.autoplaying()) pump.SetMouseMotionIgnored(true);
 
   const int frames = options.frames.value_or(0);
   const double seconds = options.seconds.value_or(0.0);
@@ -80,14 +57,14 @@ int RunWindow(const RunOptions& options) {
   while (!world.quitRequested()) {
     if (!pump.Pump()) break;
     pump.ApplyCursorState();
-    if (bot) bot->Think();
+    session.BeforeFrame();
     world.RunFrame();
-    report.Observe();
-    if (report.ended() && endedAt < 0.0) endedAt = world.time().unscaledTime();
+    session.AfterFrame();
+    // A person at the window leaves a finished level with its buttons; the bot's run ends.
     const bool budgetSpent =
         (frames > 0 && world.time().frameCount() >= frames) ||
         (frames <= 0 && seconds > 0.0 && world.time().unscaledTime() >= seconds - 1e-9) ||
-        (bot && endedAt >= 0.0 && world.time().unscaledTime() >= endedAt + kAfterTheEnd);
+        (session.autoplaying() && session.ResultShown());
     if (screenshot && (budgetSpent || world.quitRequested())) {
       const int w = window->drawableWidth(), h = window->drawableHeight();
       std::string writeError;
@@ -104,7 +81,8 @@ int RunWindow(const RunOptions& options) {
     window->Swap();
     if (budgetSpent) break;
   }
-  if (bot || report.ended()) Log::Message(report.Summary());
+  if (session.autoplaying() || session.report().ended())
+    Log::Message(session.report().Summary());
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto drawn = world.time().frameCount();
