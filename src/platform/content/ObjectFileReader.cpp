@@ -100,20 +100,10 @@ void ObjectFileReader::PrepareObject(const JsonTape& tape,
   for (const auto& [key, value] : members) {
     if (key == "id")
       id = value;
-    else if (key == "name")
-      entry.name = part(value);
-    else if (key == "tag")
-      entry.tag = part(value);
-    else if (key == "layer")
-      entry.layer = part(value);
-    else if (key == "active")
-      entry.active = part(value);
-    else if (key == "static")
-      entry.isStatic = part(value);
+    else if (TakeObjectValue(entry, key, part(value)))
+      continue;
     else if (key == "parent")
       parent = value;
-    else if (key == "transform")
-      entry.transforms.push_back(part(value));
     else if (key == "template") {
       auto scope = context_.At(key);
       context_.Error("a placed template cannot place another template");
@@ -190,6 +180,26 @@ void ObjectFileReader::PrepareObject(const JsonTape& tape,
   }
   entryById_.emplace(entry.id, entries_.size());
   entries_.push_back(std::move(entry));
+}
+
+// The members an object and an override of it share: its name, tag, layer, active and static
+// flags (the last given counts) and its transform (applied in order). False for any other key.
+bool ObjectFileReader::TakeObjectValue(Entry& entry, std::string_view key, const Part& part) {
+  if (key == "name")
+    entry.name = part;
+  else if (key == "tag")
+    entry.tag = part;
+  else if (key == "layer")
+    entry.layer = part;
+  else if (key == "active")
+    entry.active = part;
+  else if (key == "static")
+    entry.isStatic = part;
+  else if (key == "transform")
+    entry.transforms.push_back(part);
+  else
+    return false;
+  return true;
 }
 
 // A "parent" member: an id, or null for none.
@@ -338,20 +348,8 @@ void ObjectFileReader::PrepareOverride(Value o, std::size_t first, std::size_t l
   }
   const auto part = [&](Value v) { return Part{&tape_, v, 0}; };
   for (const auto& [key, value] : members) {
-    if (key == "id") continue;
-    if (key == "name")
-      target->name = part(value);
-    else if (key == "tag")
-      target->tag = part(value);
-    else if (key == "layer")
-      target->layer = part(value);
-    else if (key == "active")
-      target->active = part(value);
-    else if (key == "static")
-      target->isStatic = part(value);
-    else if (key == "transform")
-      target->transforms.push_back(part(value));
-    else if (key == "components") {
+    if (key == "id" || TakeObjectValue(*target, key, part(value))) continue;
+    if (key == "components") {
       auto scope = context_.At(key);
       if (!tape_.IsArray(value)) {
         context_.Error(std::string("expected a list of components, found ") +

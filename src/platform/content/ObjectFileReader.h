@@ -142,6 +142,7 @@ class ObjectFileReader {
                      std::int64_t idOffset);
   void PrepareInstance(std::size_t index, const std::vector<JsonTape::Member>& members);
   std::optional<std::int64_t> ReadParent(const JsonTape& tape, Value parent);
+  static bool TakeObjectValue(Entry& entry, std::string_view key, const Part& part);
   void PrepareOverride(Value override, std::size_t first, std::size_t last);
   void CheckParents();
   void CreateObject(Scene& scene, std::size_t entry);
