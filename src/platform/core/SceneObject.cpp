@@ -10,6 +10,12 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  world_->NoteLayerChange();
+}
+
 void SceneObject::SetActive(bool active) { world_->SetActive(*this, active); }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -26,7 +26,7 @@ class SceneObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   // Level geometry the navigation mesh is built from when the scene loads.
   bool navigationStatic() const { return navigationStatic_; }
   void SetNavigationStatic(bool value) { navigationStatic_ = value; }

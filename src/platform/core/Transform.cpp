@@ -14,6 +14,7 @@ Transform::Transform() { hasEnabledSwitch_ = false; }
 void Transform::MarkDirty() {
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
+  ++version_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -28,6 +29,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+  if (s != localScale_) sceneObject().world().NoteScaleChange();
   localScale_ = s;
   MarkDirty();
 }
@@ -139,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
+  sceneObject().world().NoteScaleChange();  // the chain of scales above it is another
   const Vector3 worldScale = lossyScale();
   const bool wasActive = sceneObject().activeInHierarchy();
 

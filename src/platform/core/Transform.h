@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,11 @@ class Transform final : public Component {
   void SetForward(const Vector3& f) { SetRotation(LookRotation(f)); }
 
   const Matrix4& localToWorldMatrix() const;
+  // Changes whenever the world pose or scale may have changed since it was last read. Systems
+  // that mirror transforms (the physics) compare it with the value they saw instead of
+  // re-reading the whole chain. It moves on the first change after a read of the world values;
+  // further changes before the next read leave it, so whoever records it must read the pose too.
+  std::uint32_t version() const { return version_; }
   Matrix4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -77,6 +83,7 @@ class Transform final : public Component {
   void Refresh() const;
   std::vector<Transform*>& SiblingList() const;
 
+  std::uint32_t version_ = 0;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 localScale_{1.0f};

@@ -64,6 +64,15 @@ class World {
   void RunFrame();
   // Times the parts of every frame for `timer` (null: none). Not owned.
   void SetFrameTimer(FrameTimer* timer) { frameTimer_ = timer; }
+
+  // Counts the objects' layer changes, so that systems keeping things by layer look at layers
+  // again only when some changed.
+  std::uint32_t layerChanges() const { return layerChanges_; }
+  void NoteLayerChange() { ++layerChanges_; }
+  // The same for the local scales of transforms and for re-parenting (which changes the scales
+  // above a transform): a transform's lossy scale stays while this count does.
+  std::uint32_t scaleChanges() const { return scaleChanges_; }
+  void NoteScaleChange() { ++scaleChanges_; }
   // Calls OnQuit on every component that has it, then destroys every object. Idempotent; the
   // destructor calls it.
   void Shutdown();
@@ -233,6 +242,8 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
 
   FrameTimer* frameTimer_ = nullptr;
+  std::uint32_t layerChanges_ = 0;
+  std::uint32_t scaleChanges_ = 0;
   bool shutDown_ = false;
   bool quitRequested_ = false;
 };

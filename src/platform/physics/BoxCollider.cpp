@@ -5,11 +5,11 @@
 
 namespace ghast {
 
-ShapeDesc BoxCollider::Describe() const {
+ShapeDesc BoxCollider::DescribeScaled(const Vector3& lossyScale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Box;
   d.center = center;
-  d.halfExtents = glm::abs(size * transform().lossyScale()) * 0.5f;
+  d.halfExtents = glm::abs(size * lossyScale) * 0.5f;
   return d;
 }
 

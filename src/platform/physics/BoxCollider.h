@@ -9,7 +9,7 @@ class BoxCollider : public Collider {
  public:
   Vector3 center{0.0f};
   Vector3 size{1.0f};
-  ShapeDesc Describe() const override;
+  ShapeDesc DescribeScaled(const Vector3& lossyScale) const override;
 };
 
 }  // namespace ghast

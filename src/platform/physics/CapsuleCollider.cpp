@@ -7,8 +7,8 @@
 
 namespace ghast {
 
-ShapeDesc CapsuleCollider::Describe() const {
-  const Vector3 s = glm::abs(transform().lossyScale());
+ShapeDesc CapsuleCollider::DescribeScaled(const Vector3& lossyScale) const {
+  const Vector3 s = glm::abs(lossyScale);
   const int axis = std::clamp(direction, 0, 2);
   const float across = axis == 0   ? std::max(s.y, s.z)
                        : axis == 1 ? std::max(s.x, s.z)

@@ -12,7 +12,7 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;
-  ShapeDesc Describe() const override;
+  ShapeDesc DescribeScaled(const Vector3& lossyScale) const override;
 };
 
 }  // namespace ghast

@@ -25,8 +25,8 @@ bool CharacterController::SimpleMove(const Vector3& speedPerSecond) {
   return isGrounded();
 }
 
-ShapeDesc CharacterController::Describe() const {
-  const Vector3 s = glm::abs(transform().lossyScale());
+ShapeDesc CharacterController::DescribeScaled(const Vector3& lossyScale) const {
+  const Vector3 s = glm::abs(lossyScale);
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Capsule;
   d.center = center;

@@ -38,7 +38,7 @@ class CharacterController : public Collider {
   // The distance the last Move covered over the delta time it ran in.
   Vector3 velocity() const { return velocity_; }
 
-  ShapeDesc Describe() const override;
+  ShapeDesc DescribeScaled(const Vector3& lossyScale) const override;
 
  private:
   friend class PhysicsSystem;

@@ -62,6 +62,8 @@ void Collider::OnDestroy() {
   OnDisable();
 }
 
+ShapeDesc Collider::Describe() const { return DescribeScaled(transform().lossyScale()); }
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (state_.registered) return state_.body;
   for (const Transform* t = &transform(); t; t = t->parent())

@@ -61,7 +61,9 @@ class Collider : public Behaviour {
   // The point of the shape nearest to `position` (the position itself when it is inside).
   Vector3 ClosestPoint(const Vector3& position) const;
   // The shape this collider asks for now, from its fields and its object's scale.
-  virtual ShapeDesc Describe() const = 0;
+  ShapeDesc Describe() const;
+  // The same for a given scale of the object (the physics keeps the last one it read).
+  virtual ShapeDesc DescribeScaled(const Vector3& lossyScale) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -70,27 +72,35 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsSystem;
 
-  // What the physics system keeps for a registered collider.
+  // What the physics system keeps for a registered collider. What each step reads comes first.
   struct State {
+    Transform* transform = nullptr;  // its object's
+    Rigidbody* body = nullptr;
+    CharacterController* controller = nullptr;
+    btDbvtNode* leaf = nullptr;  // in the query tree of its layer
+    // The transform's version when the pose was last read, and when the collider's place in
+    // its body's compound was last worked out.
+    std::uint32_t seenVersion = 0;
+    std::uint32_t childVersion = 0;
+    std::uint32_t serial = 0;  // new on every registration
+    int lastLayer = -1;
+    int leafLayer = -1;
+    int childIndex = -1;  // slot in its body's compound
+    bool lastTrigger = false;
+    bool leafTrigger = false;
+    bool registered = false;
+    bool childPlaced = false;  // childVersion is known
+    ShapeDesc desc;
+    Vector3 worldCenter{0.0f};  // of the shape, as its probe stands
+    Vector3 seenScale{1.0f};    // the object's scale at the last read
+    Transform* lastParent = nullptr;
+    int index = -1;  // slot in the system's list
+    PhysicsProxy proxy;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> meshData;
     std::unique_ptr<btCollisionObject> object;  // a solid not in a compound, in Bullet's world
     std::unique_ptr<btCollisionObject> probe;   // its shape where it is, for queries (no world)
-    btDbvtNode* leaf = nullptr;                 // in the query tree of its layer
-    PhysicsProxy proxy;
-    ShapeDesc desc;
     Matrix4 lastMatrix{0.0f};
-    Transform* lastParent = nullptr;
-    Rigidbody* body = nullptr;
-    CharacterController* controller = nullptr;
-    std::uint32_t serial = 0;  // new on every registration
-    int index = -1;            // slot in the system's list
-    int childIndex = -1;       // slot in its body's compound
-    int lastLayer = -1;
-    int leafLayer = -1;
-    bool lastTrigger = false;
-    bool leafTrigger = false;
-    bool registered = false;
   };
   State state_;
 };

@@ -5,12 +5,12 @@
 
 namespace ghast {
 
-ShapeDesc MeshCollider::Describe() const {
+ShapeDesc MeshCollider::DescribeScaled(const Vector3& lossyScale) const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Mesh;
   d.mesh = sharedMesh.get();
   d.meshVertices = sharedMesh ? sharedMesh->vertices.size() : 0;
-  d.scale = transform().lossyScale();
+  d.scale = lossyScale;
   return d;
 }
 

@@ -12,7 +12,7 @@ namespace ghast {
 class MeshCollider : public Collider {
  public:
   std::shared_ptr<const Mesh> sharedMesh;
-  ShapeDesc Describe() const override;
+  ShapeDesc DescribeScaled(const Vector3& lossyScale) const override;
 };
 
 }  // namespace ghast

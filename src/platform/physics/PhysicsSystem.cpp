@@ -126,12 +126,24 @@ const void* OwnerOf(const Rigidbody* body, const CharacterController* controller
   return body ? static_cast<const void*>(body) : static_cast<const void*>(controller);
 }
 
+// Asks the cache for the parts of a collider or body that a step reads.
+void Prefetch(const Collider& c) {
+  const char* p = reinterpret_cast<const char*>(&c);
+  for (std::size_t at = 0; at < 192; at += 64) __builtin_prefetch(p + at);
+  __builtin_prefetch(p + sizeof(Collider));  // the shape's own fields
+}
+void Prefetch(const Rigidbody& b) {
+  const char* p = reinterpret_cast<const char*>(&b);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+}
+
 int LayerOf(const Collider& c) {
   return std::clamp(c.sceneObject().layer(), 0, 31);
 }
 
-Vector3 ColliderWorldCenter(const Collider& c, const ShapeDesc& d) {
-  return c.transform().TransformPoint(d.center);
+Vector3 ColliderWorldCenter(const Transform& t, const ShapeDesc& d) {
+  return t.TransformPoint(d.center);
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d,
@@ -412,12 +424,15 @@ void PhysicsSystem::Register(Collider& c) {
   s.serial = nextSerial_++;
   s.index = static_cast<int>(colliders_.size());
   colliders_.push_back(&c);
+  s.transform = &c.transform();
   s.lastLayer = c.sceneObject().layer();
   s.lastTrigger = c.isTrigger;
-  s.lastParent = c.transform().parent();
+  s.lastParent = s.transform->parent();
+  s.childPlaced = false;
   s.probe = std::make_unique<btCollisionObject>();
   s.probe->setUserPointer(&s.proxy);
-  BuildShape(c);
+  s.seenScale = s.transform->lossyScale();
+  BuildShape(c, c.DescribeScaled(s.seenScale));
   UpdatePose(c);
   // A solid stands in Bullet's world on its own until placed; one under a body joins the
   // body's compound then.
@@ -468,6 +483,8 @@ void PhysicsSystem::Register(Rigidbody& b) {
   s.compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, s.compound.get());
   s.body = std::make_unique<btRigidBody>(info);
+  s.transform = &b.transform();
+  s.poseKnown = false;
   s.proxy = PhysicsProxy{};
   s.proxy.body = &b;
   s.proxy.owner = &b;
@@ -548,9 +565,9 @@ void PhysicsSystem::Unregister(Joint& j) {
 
 // ---------------------------------------------------------------- shapes, poses and the index
 
-void PhysicsSystem::BuildShape(Collider& c) {
+void PhysicsSystem::BuildShape(Collider& c, const ShapeDesc& desc) {
   auto& s = c.state_;
-  s.desc = c.Describe();
+  s.desc = desc;
   if (s.shape) impl_->retiredShapes.push_back(std::move(s.shape));
   if (s.meshData) impl_->retiredMeshes.push_back(std::move(s.meshData));
   s.shape = MakeShape(s.desc, &s.meshData);
@@ -563,10 +580,12 @@ void PhysicsSystem::BuildShape(Collider& c) {
 // The collider's shape pose from its transform, into its probe and its leaf of the index.
 void PhysicsSystem::UpdatePose(Collider& c) {
   auto& s = c.state_;
-  const Transform& t = c.transform();
+  const Transform& t = *s.transform;
+  s.seenVersion = t.version();
   s.lastMatrix = t.localToWorldMatrix();
-  const btTransform pose = ToBt(ColliderWorldCenter(c, s.desc), t.rotation());
+  const btTransform pose = ToBt(ColliderWorldCenter(*s.transform, s.desc), t.rotation());
   s.probe->setWorldTransform(pose);
+  s.worldCenter = FromBt(pose.getOrigin());
   btVector3 lo, hi;
   s.shape->getAabb(pose, lo, hi);
   btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
@@ -579,8 +598,10 @@ void PhysicsSystem::UpdatePose(Collider& c) {
     s.leafTrigger = c.isTrigger;
     impl_->NoteTree(layer, c.isTrigger);
   } else {
-    // Moving things get a little room, so a walking crowd re-files its leaves rarely.
-    const btScalar margin = s.proxy.owner ? 0.05f + 0.02f * (hi - lo).length() : 0.0f;
+    // Moving things get room to walk in, so a crowd re-files its leaves rarely (a zombie's
+    // capsule every few seconds, its sight sphere far less often). Searches of the trees test
+    // the shapes themselves, so the room never adds a hit.
+    const btScalar margin = s.proxy.owner ? 0.25f + 0.05f * (hi - lo).length() : 0.0f;
     tree.update(s.leaf, box, margin);
   }
 }
@@ -749,7 +770,7 @@ void PhysicsSystem::RebuildCompound(Rigidbody& b) {
     Collider& c = *s.solids[i];
     auto& cs = c.state_;
     cs.childIndex = static_cast<int>(i);
-    const Vector3 local = inv * (ColliderWorldCenter(c, cs.desc) - origin);
+    const Vector3 local = inv * (ColliderWorldCenter(*cs.transform, cs.desc) - origin);
     const Quaternion localRot = inv * c.transform().rotation();
     compound->addChildShape(ToBt(local, localRot), cs.shape.get());
     const int layer = LayerOf(c);
@@ -874,6 +895,7 @@ void PhysicsSystem::WakeDormant(Rigidbody& b) {
   auto& s = b.state_;
   if (!s.dormant) return;
   s.dormant = false;
+  s.poseKnown = false;
   btRigidBody* rb = s.body.get();
   if (!rb) return;
   PlaceAtRest(*rb, b.transform());
@@ -893,7 +915,7 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
     return;
   ApplySettings(b);
   btRigidBody* rb = s.body.get();
-  Transform& t = b.transform();
+  Transform& t = *s.transform;
   if (s.hasMovePosition || s.hasMoveRotation) {
     const Vector3 p = s.hasMovePosition ? s.movePosition : t.position();
     const Quaternion q = s.hasMoveRotation ? s.moveRotation : t.rotation();
@@ -908,30 +930,45 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
     return;
   }
   WakeDormant(b);
+  const bool moved = !s.poseKnown || t.version() != s.seenVersion;
   if (s.compoundDirty) {
     RebuildCompound(b);
+    for (Collider* c : s.solids) c->state_.childPlaced = false;
   } else {
     // Solids that moved against the body (animated limbs under a kinematic root) move their
-    // child shapes.
+    // child shapes; neither having moved, the child stays where it is.
     const Quaternion inv = glm::inverse(t.rotation());
     const Vector3 origin = t.position();
-    bool moved = false;
+    bool shifted = false;
     for (Collider* c : s.solids) {
-      if (&c->sceneObject() == &b.sceneObject()) continue;
-      const btTransform local = ToBt(inv * (ColliderWorldCenter(*c, c->state_.desc) - origin),
-                                     inv * c->transform().rotation());
-      const btTransform& now = s.compound->getChildTransform(c->state_.childIndex);
+      auto& cs = c->state_;
+      if (cs.transform == s.transform) continue;
+      if (!moved && cs.childPlaced && cs.childVersion == cs.transform->version()) continue;
+      const btTransform local = ToBt(inv * (ColliderWorldCenter(*cs.transform, cs.desc) - origin),
+                                     inv * cs.transform->rotation());
+      cs.childVersion = cs.transform->version();
+      cs.childPlaced = true;
+      const btTransform& now = s.compound->getChildTransform(cs.childIndex);
       if ((now.getOrigin() - local.getOrigin()).length2() < 1e-10f &&
           now.getRotation().dot(local.getRotation()) > 0.999999f)
         continue;
-      s.compound->updateChildTransform(c->state_.childIndex, local, false);
-      moved = true;
+      s.compound->updateChildTransform(cs.childIndex, local, false);
+      shifted = true;
     }
-    if (moved) s.compound->recalculateLocalAabb();
+    if (shifted) s.compound->recalculateLocalAabb();
   }
   if (b.isKinematic) {
-    rb->setWorldTransform(ToBt(t.position(), t.rotation()));
-  } else if (t.position() != s.writtenPosition || t.rotation() != s.writtenRotation) {
+    // Bullet works out a kinematic body's velocity from its last two poses: one that stood
+    // still keeps its pose.
+    if (moved) {
+      rb->setWorldTransform(ToBt(t.position(), t.rotation()));
+      s.seenVersion = t.version();
+      s.poseKnown = true;
+    }
+    return;
+  }
+  s.poseKnown = false;
+  if (t.position() != s.writtenPosition || t.rotation() != s.writtenRotation) {
     // The game moved the transform of a dynamic body (or asked for MovePosition): it goes
     // there.
     rb->setWorldTransform(ToBt(t.position(), t.rotation()));
@@ -944,30 +981,43 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
 
 // ---------------------------------------------------------------- colliders
 
-void PhysicsSystem::SyncCollider(Collider& c) {
+// A collider whose transform's version and layer are as last seen has not moved; its fields
+// are still asked for its shape, at the scale last read.
+void PhysicsSystem::SyncCollider(Collider& c, bool layersMayDiffer, bool scalesMayDiffer) {
   auto& s = c.state_;
-  const int layer = c.sceneObject().layer();
   bool repose = false;
-  if (layer != s.lastLayer) {
-    s.lastLayer = layer;
-    if (s.childIndex >= 0 && s.body)
-      MarkCompoundDirty(*s.body);
-    else
-      RefreshProxy(c);
-    repose = true;  // into its new layer's tree
+  if (layersMayDiffer) {
+    const int layer = c.sceneObject().layer();
+    if (layer != s.lastLayer) {
+      s.lastLayer = layer;
+      if (s.childIndex >= 0 && s.body)
+        MarkCompoundDirty(*s.body);
+      else
+        RefreshProxy(c);
+      repose = true;  // into its new layer's tree
+    }
   }
   if (c.isTrigger != s.lastTrigger) pendingColliders_.push_back(c.id());
-  if (c.transform().parent() != s.lastParent) {
-    s.lastParent = c.transform().parent();
-    MarkSubtree(c.sceneObject());
+  const Transform& t = *s.transform;
+  const bool changed = t.version() != s.seenVersion;
+  if (changed) {
+    if (t.parent() != s.lastParent) {
+      s.lastParent = t.parent();
+      MarkSubtree(c.sceneObject());
+    }
+    if (scalesMayDiffer) s.seenScale = t.lossyScale();
   }
-  const ShapeDesc desc = c.Describe();
+  const ShapeDesc desc = c.DescribeScaled(s.seenScale);
   if (!(desc == s.desc)) {
-    BuildShape(c);
+    BuildShape(c, desc);
     if (s.childIndex >= 0 && s.body) MarkCompoundDirty(*s.body);
     repose = true;
   }
-  if (!repose && c.transform().localToWorldMatrix() == s.lastMatrix) return;
+  if (!repose && !changed) return;
+  if (!repose && t.localToWorldMatrix() == s.lastMatrix) {
+    s.seenVersion = t.version();
+    return;
+  }
   UpdatePose(c);
   if (!s.object) return;
   s.object->setWorldTransform(s.probe->getWorldTransform());
@@ -991,16 +1041,32 @@ void PhysicsSystem::WakeBodiesAround(Collider& c) {
 }
 
 void PhysicsSystem::SyncIn() {
+  bool layersMayDiffer = world_.layerChanges() != layerChanges_;
+  layerChanges_ = world_.layerChanges();
+  const bool scalesMayDiffer = world_.scaleChanges() != scaleChanges_;
+  scaleChanges_ = world_.scaleChanges();
   if (layers_.version() != layersVersion_) {
     layersVersion_ = layers_.version();
     for (Collider* c : colliders_) c->state_.lastLayer = -1;  // re-pairs everything below
+    layersMayDiffer = true;
   }
   ResolveAttachments();
-  for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  // The crowd's colliders and bodies are scattered over the heap: each is fetched a few
+  // iterations before it is looked at.
+  constexpr std::size_t kAhead = 6;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + kAhead < colliders_.size()) Prefetch(*colliders_[i + kAhead]);
+    if (i + kAhead / 2 < colliders_.size())
+      __builtin_prefetch(colliders_[i + kAhead / 2]->state_.transform);
+    SyncCollider(*colliders_[i], layersMayDiffer, scalesMayDiffer);
+  }
   ResolveAttachments();
   movingBodies_ = 0;
   impl_->dynamics.awake.clear();
-  for (Rigidbody* b : bodies_) SyncBody(*b);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kAhead < bodies_.size()) Prefetch(*bodies_[i + kAhead]);
+    SyncBody(*bodies_[i]);
+  }
   BuildJoints();
 }
 
@@ -1157,7 +1223,8 @@ void PhysicsSystem::Step(float dt) {
     // Colliders carried by dynamic bodies are queried where the step left them.
     for (Collider* c : colliders_) {
       const Rigidbody* b = c->state_.body;
-      if (b && !b->isKinematic && c->transform().localToWorldMatrix() != c->state_.lastMatrix)
+      if (b && !b->isKinematic && c->state_.transform->version() != c->state_.seenVersion &&
+          c->state_.transform->localToWorldMatrix() != c->state_.lastMatrix)
         UpdatePose(*c);
     }
   }
@@ -1255,7 +1322,7 @@ bool PhysicsSystem::Overlap(Collider& a, Collider& b) {
     Collider& sphere = side == 0 ? a : b;
     Collider& other = side == 0 ? b : a;
     if (sphere.state_.desc.kind != ShapeDesc::Kind::Sphere) continue;
-    const Vector3 center = FromBt(sphere.state_.probe->getWorldTransform().getOrigin());
+    const Vector3 center = sphere.state_.worldCenter;
     Vector3 nearest;
     if (!ClosestOnShape(other.state_.desc, other.state_.probe->getWorldTransform(), center,
                         &nearest))
@@ -1322,16 +1389,17 @@ void PhysicsSystem::GatherContacts() {
   // Triggers: each collider that moves with a body or capsule looks, in the layers it meets,
   // for triggers (and, being a trigger itself, for solids too) that it overlaps. Static
   // colliders never look; a pair both of whose sides look is taken from its older side.
-  for (Collider* q : colliders_) {
+  // A looker's box is its leaf's (the room around the shape adds candidates, not hits); the
+  // leaves are filed under the layer and kind they have after the sync.
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + 6 < colliders_.size()) Prefetch(*colliders_[i + 6]);
+    Collider* q = colliders_[i];
     auto& qs = q->state_;
     const void* qOwner = OwnerOf(qs.body, qs.controller);
     if (!qOwner || !qs.leaf) continue;
-    const std::uint32_t meets = layers_.CollisionMask(LayerOf(*q));
-    if (!(meets & (impl_->triggerLayers | (q->isTrigger ? impl_->solidLayers : 0u)))) continue;
-    btVector3 lo, hi;
-    qs.shape->getAabb(qs.probe->getWorldTransform(), lo, hi);
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    impl_->Overlapping(meets, q->isTrigger, true, box, [&](Collider* c) {
+    const std::uint32_t meets = layers_.CollisionMask(qs.leafLayer);
+    if (!(meets & (impl_->triggerLayers | (qs.leafTrigger ? impl_->solidLayers : 0u)))) continue;
+    impl_->Overlapping(meets, qs.leafTrigger, true, qs.leaf->volume, [&](Collider* c) {
       if (c == q) return;
       const auto& cs = c->state_;
       const void* cOwner = OwnerOf(cs.body, cs.controller);
@@ -1765,7 +1833,7 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
     return kCollidedNone;
   }
   ResolveAttachments();
-  SyncCollider(cc);
+  SyncCollider(cc, true, true);
   const ShapeDesc& d = s.desc;
   auto* capsule = static_cast<btConvexShape*>(s.shape.get());
   const float contactOffset = std::clamp(cc.skinWidth * 0.25f, 0.001f, 0.02f);
@@ -1840,7 +1908,7 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
     return standing;
   };
 
-  const Vector3 start = ColliderWorldCenter(cc, d);
+  const Vector3 start = ColliderWorldCenter(*s.transform, d);
   Vector3 pos = start;
 
   // Out of anything it was left overlapping (a door closed on it, a body landed on it).

@@ -18,6 +18,7 @@ class CharacterController;
 class Joint;
 class PhysicsLayers;
 class SceneObject;
+struct ShapeDesc;
 
 // The world's physics on Bullet, made by the first collider, body or query. In each fixed step
 // (FramePhase::Physics, after FixedUpdate and the fixed-step routines) it
@@ -94,7 +95,7 @@ class PhysicsSystem final : public WorldSystem {
   void MarkSubtree(SceneObject& root);
   void MarkCompoundDirty(Rigidbody& b);
   void SyncIn();
-  void SyncCollider(Collider& c);
+  void SyncCollider(Collider& c, bool layersMayDiffer, bool scalesMayDiffer);
   void SyncBody(Rigidbody& b);
   bool CanSleepKinematic(const Rigidbody& b) const;
   void RebuildCompound(Rigidbody& b);
@@ -103,7 +104,7 @@ class PhysicsSystem final : public WorldSystem {
   void UpdateColliderProxy(Collider& c);
   void AddStandalone(Collider& c);
   void RemoveStandalone(Collider& c);
-  void BuildShape(Collider& c);
+  void BuildShape(Collider& c, const ShapeDesc& desc);
   void UpdatePose(Collider& c);
   void RemoveLeaf(Collider& c);
   bool Overlap(Collider& a, Collider& b);
@@ -132,6 +133,9 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<ObjectId> pendingBodies_;
   std::uint32_t nextSerial_ = 1;
   std::uint32_t layersVersion_ = 0;
+  // The world's counts of layer and scale changes at the last sync.
+  std::uint32_t layerChanges_ = 0;
+  std::uint32_t scaleChanges_ = 0;
   // Joints not holding their bodies yet (or any more); BuildJoints looks only while there are.
   std::size_t unbuiltJoints_ = 0;
   // Non-kinematic bodies at this step's sync: without any, nothing is pulled back or projected.

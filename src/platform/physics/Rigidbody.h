@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -87,30 +88,35 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsSystem;
 
+  // What the physics system keeps for a registered body. What each step reads comes first.
   struct State {
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    PhysicsProxy proxy;
-    std::vector<Collider*> solids;  // the compound's children, in child order
-    std::vector<Joint*> joints;     // live constraints that hold this body
-    Vector3 writtenPosition{0.0f};
-    Quaternion writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 movePosition{0.0f};
-    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float appliedMass = -1.0f;
     float appliedDrag = -1.0f;
     float appliedAngularDrag = -1.0f;
     int appliedConstraints = -1;
-    int index = -1;
     bool appliedKinematic = false;
     bool appliedGravity = false;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
-    bool compoundDirty = true;
-    bool registered = false;
     // Left out of the simulation: kinematic, without solids, held by no joint to a moving body
     // (PhysicsSystem::SyncBody). Its Bullet pose is brought in when it wakes.
     bool dormant = false;
+    bool compoundDirty = true;
+    bool registered = false;
+    // A kinematic body's Bullet pose is its transform's at version seenVersion.
+    bool poseKnown = false;
+    std::uint32_t seenVersion = 0;
+    int index = -1;
+    Transform* transform = nullptr;  // its object's
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<Collider*> solids;  // the compound's children, in child order
+    std::vector<Joint*> joints;     // live constraints that hold this body
+    PhysicsProxy proxy;
+    Vector3 writtenPosition{0.0f};
+    Quaternion writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 movePosition{0.0f};
+    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   btRigidBody* Live() const;
   State state_;

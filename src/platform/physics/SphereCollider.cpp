@@ -7,8 +7,8 @@
 
 namespace ghast {
 
-ShapeDesc SphereCollider::Describe() const {
-  const Vector3 s = glm::abs(transform().lossyScale());
+ShapeDesc SphereCollider::DescribeScaled(const Vector3& lossyScale) const {
+  const Vector3 s = glm::abs(lossyScale);
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Sphere;
   d.center = center;

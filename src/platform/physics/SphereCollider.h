@@ -9,7 +9,7 @@ class SphereCollider : public Collider {
  public:
   Vector3 center{0.0f};
   float radius = 0.5f;
-  ShapeDesc Describe() const override;
+  ShapeDesc DescribeScaled(const Vector3& lossyScale) const override;
 };
 
 }  // namespace ghast

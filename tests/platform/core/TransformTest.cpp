@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/TestWorld.h"
 
 namespace ghast::testing {
@@ -107,6 +109,54 @@ TEST_F(TransformTest, CachedValuesRefreshAfterAnAncestorMoves) {
   ExpectNear(c.transform().position(), {1, 3, 0});
   a.transform().Translate({0, 0, 1});
   ExpectNear(c.transform().position(), {1, 3, 1});
+}
+
+// Whoever read a transform's world values and kept its version sees a different version after
+// any change that can move it, however many changes came before the next read.
+TEST_F(TransformTest, VersionMovesOnEveryChangeThatCanMoveTheTransform) {
+  struct Case {
+    const char* name;
+    std::function<void(Transform& root, Transform& mid, Transform& leaf, Transform& other)> change;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"nothing", [](Transform&, Transform&, Transform&, Transform&) {}, false},
+      {"a sibling of the root moved",
+       [](Transform&, Transform&, Transform&, Transform& o) { o.SetLocalPosition({1, 0, 0}); },
+       false},
+      {"the leaf turned",
+       [](Transform&, Transform&, Transform& l, Transform&) { l.SetLocalEulerAngles({0, 90, 0}); },
+       true},
+      {"the root scaled",
+       [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalScale(Vector3(2)); }, true},
+      {"the middle moved twice",
+       [](Transform&, Transform& m, Transform&, Transform&) {
+         m.SetLocalPosition({1, 0, 0});
+         m.SetLocalPosition({2, 0, 0});
+       },
+       true},
+      {"the leaf moved, was read and the root moved",
+       [](Transform& r, Transform&, Transform& l, Transform&) {
+         l.SetLocalPosition({1, 0, 0});
+         (void)l.position();
+         r.SetLocalPosition({0, 1, 0});
+       },
+       true},
+      {"the middle went under another parent",
+       [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    Transform& root = w->CreateObject("Root").transform();
+    Transform& mid = w->CreateObject("Mid", &root).transform();
+    Transform& leaf = w->CreateObject("Leaf", &mid).transform();
+    Transform& other = w->CreateObject("Other").transform();
+    (void)leaf.localToWorldMatrix();
+    const std::uint32_t seen = leaf.version();
+    c.change(root, mid, leaf, other);
+    EXPECT_EQ(leaf.version() != seen, c.moves);
+  }
 }
 
 }  // namespace

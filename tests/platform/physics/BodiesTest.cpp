@@ -170,6 +170,22 @@ TEST_F(BodiesTest, ChildColliderWithOffsetMovesWithItsBody) {
   EXPECT_EQ(hit.transform(), &body.transform());
 }
 
+// A solid moved against its kinematic body, the body standing still, is met where it went.
+TEST_F(BodiesTest, SolidMovedUnderAStillKinematicBodyIsMetWhereItWent) {
+  SceneObject& carrier = tw->CreateObject("Carrier");
+  carrier.AddComponent<Rigidbody>()->isKinematic = true;
+  SceneObject& shelf = Box("Shelf", Vector3(0, 0, 0), Vector3(2, 0.5f, 2));
+  shelf.transform().SetParent(&carrier.transform());
+  tw.StepFrames(3);
+  shelf.transform().SetLocalPosition(Vector3(10, 0, 0));
+  tw.StepFrames(1);
+  SceneObject& onShelf = Ball("OnShelf", Vector3(10, 1, 0), 0.25f);
+  SceneObject& whereItWas = Ball("WhereItWas", Vector3(0, 1, 0), 0.25f);
+  tw.StepSeconds(1.0);
+  EXPECT_NEAR(onShelf.transform().position().y, 0.5f, 0.05f);
+  EXPECT_LT(whereItWas.transform().position().y, -1.0f);
+}
+
 // While every body is kinematic nothing is simulated; a body that falls in later still meets
 // kinematic bodies where they went meanwhile, and the kinematic ones kept their velocities.
 TEST_F(BodiesTest, BodyFallingAfterAKinematicStretchLandsOnWhereKinematicBodiesWent) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/MeshCollider.h"
@@ -165,6 +167,83 @@ TEST_F(QueriesTest, MovedCollidersAreFoundWhereTheyAreAfterTheNextStep) {
                                 QueryTriggerInteraction::Ignore));
   EXPECT_TRUE(Physics::Raycast(Vector3(50, 0, 0), Vector3(0, 0, 1), 7.0f, Physics::kAllLayers,
                                QueryTriggerInteraction::Ignore));
+}
+
+// The physics looks again only at what may have changed since the last step: whatever the
+// change, the next step's queries find the collider where and as it is now.
+TEST(PhysicsChangesTest, WhatChangedBetweenStepsIsWhereTheNextStepFindsIt) {
+  struct Scene {
+    SceneObject* root;
+    SceneObject* arm;
+    SceneObject* hand;
+    SceneObject* shelf;
+    SphereCollider* sphere;
+  };
+  struct Probe {
+    Vector3 at;
+    int layer;
+    bool found;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    std::vector<Probe> probes;
+  };
+  const int zombie = LayerMask::NameToLayer("Zombie");
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, {{{0, 0, 0}, 0, true}, {{1, 0, 0}, 0, false}}},
+      {"the root scaled",
+       [](Scene& s) { s.root->transform().SetLocalScale(Vector3(4)); },
+       {{{1.5f, 0, 0}, 0, true}, {{2.5f, 0, 0}, 0, false}}},
+      {"the radius grew",
+       [](Scene& s) { s.sphere->radius = 2.0f; },
+       {{{1.5f, 0, 0}, 0, true}, {{2.5f, 0, 0}, 0, false}}},
+      {"the arm moved twice",
+       [](Scene& s) {
+         s.arm->transform().SetLocalPosition({1, 0, 0});
+         s.arm->transform().SetLocalPosition({3, 0, 0});
+       },
+       {{{3, 0, 0}, 0, true}, {{1, 0, 0}, 0, false}, {{0, 0, 0}, 0, false}}},
+      {"the hand was read between two moves of the arm",
+       [](Scene& s) {
+         s.arm->transform().SetLocalPosition({1, 0, 0});
+         (void)s.hand->transform().position();
+         s.arm->transform().SetLocalPosition({3, 0, 0});
+       },
+       {{{3, 0, 0}, 0, true}, {{1, 0, 0}, 0, false}}},
+      {"the hand changed layer",
+       [zombie](Scene& s) { s.hand->SetLayer(zombie); },
+       {{{0, 0, 0}, zombie, true}, {{0, 0, 0}, 0, false}}},
+      {"the hand went onto the scaled shelf",
+       [](Scene& s) { s.hand->transform().SetParent(&s.shelf->transform(), false); },
+       {{{10.8f, 0, 0}, 0, true}, {{0, 0, 0}, 0, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w.SetFrameSeconds(0.02);
+    Scene s{};
+    s.root = &w->CreateObject("Root");
+    SceneObject& carrier = w->CreateObject("Carrier", &s.root->transform());
+    carrier.AddComponent<Rigidbody>()->isKinematic = true;
+    s.arm = &w->CreateObject("Arm", &carrier.transform());
+    s.hand = &w->CreateObject("Hand", &s.arm->transform());
+    s.sphere = s.hand->AddComponent<SphereCollider>();
+    s.sphere->radius = 0.5f;
+    s.shelf = &w->CreateObject("Shelf");
+    s.shelf->transform().SetPosition({10, 0, 0});
+    s.shelf->transform().SetLocalScale(Vector3(2));
+    w.StepFrames(2);
+    c.change(s);
+    w.StepFrames(1);
+    PhysicsSystem& physics = PhysicsSystem::Of(w.world());
+    for (const Probe& p : c.probes) {
+      const auto found = physics.OverlapSphere(p.at, 0.05f, 1u << p.layer,
+                                               QueryTriggerInteraction::Collide);
+      EXPECT_EQ(std::count(found.begin(), found.end(), s.sphere) == 1, p.found)
+          << "at " << p.at.x << " on layer " << p.layer;
+    }
+  }
 }
 
 }  // namespace
