@@ -20,6 +20,20 @@ foreach(lib Recast Detour DetourCrowd)
     INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
 endforeach()
 
+# The heap (src/platform/core/Heap.h): jemalloc on transparent huge pages where it is there;
+# the C library's allocator under the sanitizers, which bring their own.
+option(GHAST_JEMALLOC "Serve the heap with jemalloc on huge pages" ON)
+set(GHAST_WITH_JEMALLOC OFF)
+if(GHAST_JEMALLOC AND NOT GHAST_SANITIZE)
+  find_path(JEMALLOC_INCLUDE_DIR jemalloc/jemalloc.h)
+  find_library(JEMALLOC_LIBRARY jemalloc)
+  if(JEMALLOC_INCLUDE_DIR AND JEMALLOC_LIBRARY)
+    set(GHAST_WITH_JEMALLOC ON)
+  else()
+    message(WARNING "jemalloc not found (libjemalloc-dev): the heap is the C library's")
+  endif()
+endif()
+
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
 if(GHAST_BUILD_TESTS)

@@ -11,7 +11,6 @@
 // animators, tweens, LateUpdate), the same per zombie, the parts of each, the memory per zombie
 // and the C++ allocations per frame. Each benchmark iteration is one whole frame.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "platform/content/AssetCache.h"
 #include "platform/content/Instantiate.h"
 #include "platform/content/Template.h"
+#include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMesh.h"
@@ -43,10 +43,6 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kWarmUpSeconds = 2.0;  // routines running, paths found, animators playing
 constexpr int kMeasuredFrames = 150;    // 5 s of game time, 250 physics steps
 
-std::size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
 
 // Collects every fixed step and every frame of the measured part of the run.
 class CrowdTimer final : public FrameTimer {
@@ -146,7 +142,7 @@ void BM_ZombieCrowd(benchmark::State& state) {
   player->Health.Health = 1'000'000'000;
   player->Health.currentHealth = 1'000'000'000;
 
-  const std::size_t heapScene = HeapInUse();
+  const std::size_t heapScene = HeapBytesInUse();
   const int released = ReleaseZombies(*world, *spawner, count);
   if (released != count) {
     state.SkipWithError("could not release every zombie");
@@ -164,7 +160,7 @@ void BM_ZombieCrowd(benchmark::State& state) {
     playerAt.SetPosition(home);
   };
   while (world->time().unscaledTime() < kWarmUpSeconds) frame();
-  const std::size_t heapCrowd = HeapInUse();
+  const std::size_t heapCrowd = HeapBytesInUse();
 
   timer.recording = true;
   const std::uint64_t newsBefore = NewCount();
@@ -209,6 +205,7 @@ void BM_ZombieCrowd(benchmark::State& state) {
       static_cast<double>(news) / static_cast<double>(timer.frames.size());
   state.counters["attacking"] = attacking;
   state.SetItemsProcessed(state.iterations() * count);
+  state.SetLabel(HeapAllocatorName());
 
   world->SetFrameTimer(nullptr);
   world.reset();

@@ -4,6 +4,7 @@ list(APPEND GHAST_PLATFORM_SOURCES
   platform/core/Clock.cpp
   platform/core/Component.cpp
   platform/core/Event.cpp
+  platform/core/Heap.cpp
   platform/core/Log.cpp
   platform/core/Math.cpp
   platform/core/Mesh.cpp
