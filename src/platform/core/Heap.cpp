@@ -16,7 +16,9 @@ namespace ghast {
 
 #ifdef GHAST_WITH_JEMALLOC
 
-const char* HeapAllocatorName() { return "jemalloc"; }
+const char* HeapAllocatorName() {
+  return "jemalloc";
+}
 
 std::size_t HeapBytesInUse() {
   // The statistics are a snapshot taken when the epoch moves.
@@ -31,7 +33,9 @@ std::size_t HeapBytesInUse() {
 
 #else
 
-const char* HeapAllocatorName() { return "glibc"; }
+const char* HeapAllocatorName() {
+  return "glibc";
+}
 
 std::size_t HeapBytesInUse() {
   const struct mallinfo2 info = mallinfo2();

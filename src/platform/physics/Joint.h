@@ -37,8 +37,9 @@ class Joint : public Component {
   float breakForce = std::numeric_limits<float>::max();
   float breakTorque = std::numeric_limits<float>::max();
 
-  // Whether the joint currently holds its bodies.
-  bool isBuilt() const { return state_.constraint != nullptr; }
+  // Whether the joint currently holds its bodies (both are in the world; the Bullet constraint
+  // itself waits until one of them is simulated).
+  bool isBuilt() const { return state_.linked; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -70,6 +71,7 @@ class Joint : public Component {
     Quaternion frameOtherRotation{1.0f, 0.0f, 0.0f, 0.0f};
     int index = -1;
     bool registered = false;
+    bool linked = false;  // own and other are set, the frames fixed, the bodies list it
     bool warned = false;
   };
   State state_;

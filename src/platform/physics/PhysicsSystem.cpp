@@ -474,27 +474,20 @@ void PhysicsSystem::Unregister(Collider& c) {
   // Its pairs are dropped without an exit at the next delivery (the serial no longer matches).
 }
 
+// A body comes into Bullet's world only when it first has to be simulated (CreateBulletBody):
+// a kinematic body without solids (a ragdoll limb in waiting) never has to, and costs no Bullet
+// body, shape or constraint until then.
 void PhysicsSystem::Register(Rigidbody& b) {
   auto& s = b.state_;
   if (s.registered) return;
   s.registered = true;
   s.index = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
-  s.compound = std::make_unique<btCompoundShape>(false);
-  btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, s.compound.get());
-  s.body = std::make_unique<btRigidBody>(info);
   s.transform = &b.transform();
   s.poseKnown = false;
   s.proxy = PhysicsProxy{};
   s.proxy.body = &b;
   s.proxy.owner = &b;
-  s.body->setUserPointer(&s.proxy);
-  const Transform& t = b.transform();
-  const btTransform pose = ToBt(t.position(), t.rotation());
-  s.body->setWorldTransform(pose);
-  s.body->setInterpolationWorldTransform(pose);
-  s.writtenPosition = t.position();
-  s.writtenRotation = t.rotation();
   s.appliedMass = -1.0f;
   s.appliedConstraints = -1;
   s.appliedDrag = s.appliedAngularDrag = -1.0f;
@@ -502,11 +495,30 @@ void PhysicsSystem::Register(Rigidbody& b) {
   s.appliedGravity = !b.useGravity;
   s.solids.clear();
   s.compoundDirty = true;
-  s.dormant = false;
-  impl_->dynamics.addRigidBody(s.body.get());
-  ApplySettings(b);
+  s.dormant = true;
   pendingBodies_.push_back(b.id());
   MarkSubtree(b.sceneObject());
+}
+
+void PhysicsSystem::CreateBulletBody(Rigidbody& b) {
+  auto& s = b.state_;
+  s.compound = std::make_unique<btCompoundShape>(false);
+  btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, s.compound.get());
+  s.body = std::make_unique<btRigidBody>(info);
+  s.body->setUserPointer(&s.proxy);
+  const Transform& t = *s.transform;
+  PlaceAtRest(*s.body, t);
+  s.writtenPosition = t.position();
+  s.writtenRotation = t.rotation();
+  s.appliedMass = -1.0f;
+  s.appliedConstraints = -1;
+  s.appliedDrag = s.appliedAngularDrag = -1.0f;
+  s.appliedKinematic = !b.isKinematic;
+  s.appliedGravity = !b.useGravity;
+  impl_->dynamics.addRigidBody(s.body.get());
+  RebuildCompound(b);  // its solids, then every setting
+  for (const Joint* j : s.joints)
+    if (!j->state_.constraint) waitingJoints_.push_back(j->id());
 }
 
 void PhysicsSystem::Unregister(Rigidbody& b) {
@@ -526,7 +538,7 @@ void PhysicsSystem::Unregister(Rigidbody& b) {
       RefreshProxy(*c);
     pendingColliders_.push_back(c->id());
   }
-  impl_->dynamics.removeRigidBody(s.body.get());
+  if (s.body) impl_->dynamics.removeRigidBody(s.body.get());
   s.body.reset();
   if (s.compound) impl_->retiredShapes.push_back(std::move(s.compound));
   const int i = s.index;
@@ -548,13 +560,13 @@ void PhysicsSystem::Register(Joint& j) {
   j.state_.registered = true;
   j.state_.index = static_cast<int>(joints_.size());
   joints_.push_back(&j);
-  ++unbuiltJoints_;
+  ++unlinkedJoints_;
 }
 
 void PhysicsSystem::Unregister(Joint& j) {
   if (!j.state_.registered) return;
   DropJoint(j);
-  --unbuiltJoints_;
+  --unlinkedJoints_;
   const int i = j.state_.index;
   joints_[i] = joints_.back();
   joints_[i]->state_.index = i;
@@ -759,8 +771,13 @@ void PhysicsSystem::MarkCompoundDirty(Rigidbody& b) {
 
 void PhysicsSystem::RebuildCompound(Rigidbody& b) {
   auto& s = b.state_;
-  if (!s.body) return;
   s.compoundDirty = false;
+  if (!s.body) {
+    // Built with the Bullet body; a body with solids is simulated, so it gets one at its sync.
+    for (std::size_t i = 0; i < s.solids.size(); ++i)
+      s.solids[i]->state_.childIndex = static_cast<int>(i);
+    return;
+  }
   auto compound = std::make_unique<btCompoundShape>(false);
   const Transform& bt = b.transform();
   const Quaternion inv = glm::inverse(bt.rotation());
@@ -792,8 +809,22 @@ void PhysicsSystem::RebuildCompound(Rigidbody& b) {
 
 void PhysicsSystem::ApplySettings(Rigidbody& b) {
   auto& s = b.state_;
+  if (!s.body) {
+    if (!b.isKinematic) {
+      WakeDormant(b);  // into the simulation, with every setting applied
+      return;
+    }
+    // Nothing to apply to yet: the fields are noted, so an unchanged body is seen as such.
+    s.appliedKinematic = true;
+    s.appliedMass = b.mass;
+    s.appliedGravity = b.useGravity;
+    s.appliedDrag = b.drag;
+    s.appliedAngularDrag = b.angularDrag;
+    s.appliedConstraints = b.constraints;
+    s.proxy.dynamic = false;
+    return;
+  }
   btRigidBody* rb = s.body.get();
-  if (!rb) return;
   bool refresh = false;
   if (s.appliedKinematic != b.isKinematic || s.appliedMass != b.mass) {
     WakeDormant(b);
@@ -839,7 +870,7 @@ void PhysicsSystem::ApplySettings(Rigidbody& b) {
     s.proxy.dynamic = !b.isKinematic;
     refresh = kindChanged;
     // A dormant body held to this one by a joint must move with it now.
-    if (kindChanged)
+    if (kindChanged && !b.isKinematic)
       for (const Joint* j : s.joints)
         for (Rigidbody* held : {j->state_.own, j->state_.other})
           if (held && held != &b) WakeDormant(*held);
@@ -883,7 +914,7 @@ void PhysicsSystem::ApplySettings(Rigidbody& b) {
 // body anything.
 bool PhysicsSystem::CanSleepKinematic(const Rigidbody& b) const {
   const auto& s = b.state_;
-  if (!b.isKinematic || !s.solids.empty() || s.compoundDirty) return false;
+  if (!b.isKinematic || !s.solids.empty() || (s.body && s.compoundDirty)) return false;
   for (const Joint* j : s.joints) {
     const Rigidbody* other = j->state_.own == &b ? j->state_.other : j->state_.own;
     if (other && !other->isKinematic) return false;
@@ -893,19 +924,20 @@ bool PhysicsSystem::CanSleepKinematic(const Rigidbody& b) const {
 
 void PhysicsSystem::WakeDormant(Rigidbody& b) {
   auto& s = b.state_;
-  if (!s.dormant) return;
+  if (!s.dormant || !s.registered) return;
   s.dormant = false;
   s.poseKnown = false;
-  btRigidBody* rb = s.body.get();
-  if (!rb) return;
-  PlaceAtRest(*rb, b.transform());
-  rb->forceActivationState(b.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  if (!s.body) {
+    CreateBulletBody(b);
+  } else {
+    PlaceAtRest(*s.body, b.transform());
+  }
+  s.body->forceActivationState(b.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
 }
 
 void PhysicsSystem::SyncBody(Rigidbody& b) {
   auto& s = b.state_;
   if (!b.isKinematic) ++movingBodies_;
-  if (!(s.dormant && b.isKinematic && s.appliedKinematic)) impl_->dynamics.awake.push_back(s.body.get());
   // Still dormant: nothing about it changed (a change of its solids or of a joint's body wakes
   // it where that happens).
   if (s.dormant && b.isKinematic && s.appliedKinematic && s.appliedMass == b.mass &&
@@ -925,11 +957,13 @@ void PhysicsSystem::SyncBody(Rigidbody& b) {
   if (CanSleepKinematic(b)) {
     if (!s.dormant) {
       s.dormant = true;
-      rb->forceActivationState(ISLAND_SLEEPING);
+      if (rb) rb->forceActivationState(ISLAND_SLEEPING);
     }
     return;
   }
   WakeDormant(b);
+  rb = s.body.get();
+  impl_->dynamics.awake.push_back(rb);
   const bool moved = !s.poseKnown || t.version() != s.seenVersion;
   if (s.compoundDirty) {
     RebuildCompound(b);
@@ -1078,43 +1112,26 @@ void PhysicsSystem::SyncTransforms() {
 
 // ---------------------------------------------------------------- joints
 
+// A joint is linked as soon as both its bodies are registered: its frames are fixed in the pose
+// they have then, so the joint starts relaxed. Its Bullet constraint follows once both bodies
+// are in Bullet's world: two ragdoll limbs in waiting are linked without one.
 void PhysicsSystem::BuildJoints() {
-  if (unbuiltJoints_ == 0) return;
-  for (Joint* j : joints_) {
+  if (unlinkedJoints_ > 0)
+    for (Joint* j : joints_)
+      if (!j->state_.linked && LinkJoint(*j)) waitingJoints_.push_back(j->id());
+  if (waitingJoints_.empty()) return;
+  std::vector<ObjectId> waiting;
+  waiting.swap(waitingJoints_);
+  for (ObjectId id : waiting) {
+    auto* j = static_cast<Joint*>(Object::Resolve(id));
+    if (!j || !j->state_.registered || !j->state_.linked || j->state_.constraint) continue;
     auto& s = j->state_;
-    if (s.constraint) continue;
-    Rigidbody* own = j->GetComponent<Rigidbody>();
-    if (!own || !own->state_.registered) {
-      if (!own && !s.warned) {
-        s.warned = true;
-        Log::Warning("Joint on '" + j->sceneObject().name() + "' needs a Rigidbody on its object");
-      }
-      continue;
-    }
-    Rigidbody* other = j->connectedBody.get();
-    // Connected to a body that is gone: it holds nothing (only a joint never connected holds
-    // its body in the world).
-    if (!other && !j->connectedBody.id().IsNull()) continue;
-    if (other && (!other->state_.registered || other == own)) continue;
+    Rigidbody* own = s.own;
+    Rigidbody* other = s.other;
+    // Waits for the one without a Bullet body (CreateBulletBody names it again).
+    if (!own->state_.body || (other && !other->state_.body)) continue;
     btRigidBody& a = *own->state_.body;
     btRigidBody& b = other ? *other->state_.body : btTypedConstraint::getFixedBody();
-    const Transform& ta = own->transform();
-    // The frame sits at the anchor in the own body's space; the other body's frame is where
-    // that anchor is in its space now, so the joint starts relaxed.
-    const Vector3 anchorWorld = ta.TransformPoint(j->anchor);
-    const Quaternion frameRot = j->FrameRotation();
-    const Quaternion worldFrameRot = ta.rotation() * frameRot;
-    s.frameOwnPosition = glm::inverse(ta.rotation()) * (anchorWorld - ta.position());
-    s.frameOwnRotation = frameRot;
-    if (other) {
-      const Transform& tb = other->transform();
-      const Quaternion invB = glm::inverse(tb.rotation());
-      s.frameOtherPosition = invB * (anchorWorld - tb.position());
-      s.frameOtherRotation = invB * worldFrameRot;
-    } else {
-      s.frameOtherPosition = anchorWorld;
-      s.frameOtherRotation = worldFrameRot;
-    }
     s.constraint = j->Build(a, b, ToBt(s.frameOwnPosition, s.frameOwnRotation),
                             ToBt(s.frameOtherPosition, s.frameOtherRotation));
     if (!s.constraint) continue;
@@ -1122,26 +1139,65 @@ void PhysicsSystem::BuildJoints() {
     const float breakLoad = std::min(j->breakForce, j->breakTorque);
     if (breakLoad < std::numeric_limits<float>::max())
       s.constraint->setBreakingImpulseThreshold(breakLoad * dt);
-    --unbuiltJoints_;
-    s.own = own;
-    s.other = other;
-    own->state_.joints.push_back(j);
-    if (other) other->state_.joints.push_back(j);
     impl_->dynamics.addConstraint(s.constraint.get(), !j->enableCollision);
-    // A dormant body wakes first: the next sync looks at it again with its new joint.
-    WakeDormant(*own);
-    if (other) WakeDormant(*other);
     a.activate(true);
     if (other) b.activate(true);
   }
 }
 
+bool PhysicsSystem::LinkJoint(Joint& j) {
+  auto& s = j.state_;
+  Rigidbody* own = j.GetComponent<Rigidbody>();
+  if (!own || !own->state_.registered) {
+    if (!own && !s.warned) {
+      s.warned = true;
+      Log::Warning("Joint on '" + j.sceneObject().name() + "' needs a Rigidbody on its object");
+    }
+    return false;
+  }
+  Rigidbody* other = j.connectedBody.get();
+  // Connected to a body that is gone: it holds nothing (only a joint never connected holds
+  // its body in the world).
+  if (!other && !j.connectedBody.id().IsNull()) return false;
+  if (other && (!other->state_.registered || other == own)) return false;
+  const Transform& ta = own->transform();
+  // The frame sits at the anchor in the own body's space; the other body's frame is where
+  // that anchor is in its space now.
+  const Vector3 anchorWorld = ta.TransformPoint(j.anchor);
+  const Quaternion frameRot = j.FrameRotation();
+  const Quaternion worldFrameRot = ta.rotation() * frameRot;
+  s.frameOwnPosition = glm::inverse(ta.rotation()) * (anchorWorld - ta.position());
+  s.frameOwnRotation = frameRot;
+  if (other) {
+    const Transform& tb = other->transform();
+    const Quaternion invB = glm::inverse(tb.rotation());
+    s.frameOtherPosition = invB * (anchorWorld - tb.position());
+    s.frameOtherRotation = invB * worldFrameRot;
+  } else {
+    s.frameOtherPosition = anchorWorld;
+    s.frameOtherRotation = worldFrameRot;
+  }
+  s.linked = true;
+  --unlinkedJoints_;
+  s.own = own;
+  s.other = other;
+  own->state_.joints.push_back(&j);
+  if (other) other->state_.joints.push_back(&j);
+  // A dormant body tied to a moving one moves with it from now on.
+  if (other && !other->isKinematic) WakeDormant(*own);
+  if (other && !own->isKinematic) WakeDormant(*other);
+  return true;
+}
+
 void PhysicsSystem::DropJoint(Joint& j) {
   auto& s = j.state_;
-  if (!s.constraint) return;
-  impl_->dynamics.removeConstraint(s.constraint.get());
-  s.constraint.reset();
-  ++unbuiltJoints_;
+  if (!s.linked) return;
+  if (s.constraint) {
+    impl_->dynamics.removeConstraint(s.constraint.get());
+    s.constraint.reset();
+  }
+  s.linked = false;
+  ++unlinkedJoints_;
   for (Rigidbody* b : {s.own, s.other}) {
     if (!b) continue;
     auto& list = b->state_.joints;
@@ -1240,7 +1296,7 @@ void PhysicsSystem::PullDynamicPoses() {
   std::vector<std::pair<int, Rigidbody*>>& order = impl_->pullOrder;
   order.clear();
   for (Rigidbody* b : bodies_) {
-    if (b->isKinematic || !b->state_.body->isActive()) continue;
+    if (b->isKinematic || !b->state_.body || !b->state_.body->isActive()) continue;
     int depth = 0;
     for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
     order.emplace_back(depth, b);

@@ -112,6 +112,8 @@ class PhysicsSystem final : public WorldSystem {
                     Vector3* normal);
   void DetachFromBody(Collider& c);
   void BuildJoints();
+  bool LinkJoint(Joint& joint);
+  void CreateBulletBody(Rigidbody& b);
   void DropJoint(Joint& joint);
   void ProjectJoints();
   void PullDynamicPoses();
@@ -136,8 +138,10 @@ class PhysicsSystem final : public WorldSystem {
   // The world's counts of layer and scale changes at the last sync.
   std::uint32_t layerChanges_ = 0;
   std::uint32_t scaleChanges_ = 0;
-  // Joints not holding their bodies yet (or any more); BuildJoints looks only while there are.
-  std::size_t unbuiltJoints_ = 0;
+  // Joints not linked to their bodies yet (or any more); BuildJoints looks only while there are.
+  std::size_t unlinkedJoints_ = 0;
+  // Linked joints that may get their constraint at the next sync (by handle).
+  std::vector<ObjectId> waitingJoints_;
   // Non-kinematic bodies at this step's sync: without any, nothing is pulled back or projected.
   std::size_t movingBodies_ = 0;
   bool stepping_ = false;

@@ -32,7 +32,7 @@ void Rigidbody::OnDestroy() {
 
 // The Bullet body with this body's fields applied, or null while the body is not in the world.
 btRigidBody* Rigidbody::Live() const {
-  if (!state_.registered || !state_.body) return nullptr;
+  if (!state_.registered) return nullptr;
   if (auto* system = world().GetSystem<PhysicsSystem>()) {
     system->WakeDormant(const_cast<Rigidbody&>(*this));
     system->ApplySettings(const_cast<Rigidbody&>(*this));

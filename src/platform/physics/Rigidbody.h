@@ -99,7 +99,8 @@ class Rigidbody : public Component {
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     // Left out of the simulation: kinematic, without solids, held by no joint to a moving body
-    // (PhysicsSystem::SyncBody). Its Bullet pose is brought in when it wakes.
+    // (PhysicsSystem::SyncBody). Its Bullet pose is brought in when it wakes; a body dormant
+    // from the start has no Bullet body until then.
     bool dormant = false;
     bool compoundDirty = true;
     bool registered = false;
@@ -111,7 +112,7 @@ class Rigidbody : public Component {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<Collider*> solids;  // the compound's children, in child order
-    std::vector<Joint*> joints;     // live constraints that hold this body
+    std::vector<Joint*> joints;     // linked joints that hold this body
     PhysicsProxy proxy;
     Vector3 writtenPosition{0.0f};
     Quaternion writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -42,9 +42,15 @@ class JointsTest : public PhysicsTest {
         limb.joint->connectedBody->transform().TransformPoint(limb.anchorInParent);
     return glm::length(own - other);
   }
+  // A figure of a pelvis, chest, head, legs and arms dropped tipped onto a floor; it must come
+  // to rest in one piece. `waitsFirst`: it waits first as a ragdoll does, kinematic with its
+  // colliders off, carried for a second, then is let go.
+  void DropFigure(bool waitsFirst);
 };
 
-TEST_F(JointsTest, RagdollOfJointedBodiesFallsAsOneFigure) {
+// The figure falls the same whether it is dynamic from the start or waits first as a ragdoll
+// does: kinematic, its colliders off, carried about, then let go.
+void JointsTest::DropFigure(bool waitsFirst) {
   Box("Floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
   SceneObject& pelvis = tw->CreateObject("Pelvis");
   pelvis.SetLayer(LayerMask::NameToLayer("Ragdoll"));
@@ -66,6 +72,22 @@ TEST_F(JointsTest, RagdollOfJointedBodiesFallsAsOneFigure) {
                             Vector3(0.5f * side, 0.15f, 0), 0.06f, 0.6f, 0,
                             Vector3(-0.32f * side, 0, 0), 2));
   }
+  std::vector<SceneObject*> parts{&pelvis};
+  for (const Limb& limb : limbs) parts.push_back(limb.object);
+  if (waitsFirst) {
+    for (SceneObject* o : parts) {
+      o->GetComponent<Rigidbody>()->isKinematic = true;
+      o->GetComponent<Collider>()->SetEnabled(false);
+    }
+    for (int i = 1; i <= 50; ++i) {
+      pelvis.transform().SetPosition(Vector3(0.02f * static_cast<float>(i), 2.5f, 0));
+      tw.StepFrames(1);
+    }
+    for (SceneObject* o : parts) {
+      o->GetComponent<Collider>()->SetEnabled(true);
+      o->GetComponent<Rigidbody>()->isKinematic = false;
+    }
+  }
   tw.StepSeconds(4.0);
 
   const Vector3 hips = pelvis.transform().position();
@@ -79,6 +101,14 @@ TEST_F(JointsTest, RagdollOfJointedBodiesFallsAsOneFigure) {
     EXPECT_TRUE(limb.joint->isBuilt());
     EXPECT_LT(glm::length(limb.object->GetComponent<Rigidbody>()->velocity()), 0.3f);
   }
+}
+
+TEST_F(JointsTest, RagdollOfJointedBodiesFallsAsOneFigure) {
+  DropFigure(false);
+}
+
+TEST_F(JointsTest, RagdollThatWaitedKinematicAndCarriedFallsAsOneFigure) {
+  DropFigure(true);
 }
 
 TEST_F(JointsTest, LockedConfigurableJointWithProjectionCarriesItsBodyExactly) {
