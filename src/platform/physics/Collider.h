@@ -91,16 +91,16 @@ class Collider : public Behaviour {
     bool registered = false;
     bool childPlaced = false;  // childVersion is known
     ShapeDesc desc;
-    Vector3 worldCenter{0.0f};  // of the shape, as its probe stands
-    Vector3 seenScale{1.0f};    // the object's scale at the last read
+    // The shape's pose at the last read (its centre, its object's rotation).
+    Vector3 worldCenter{0.0f};
+    Quaternion worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 seenScale{1.0f};  // the object's scale at the last read
     Transform* lastParent = nullptr;
     int index = -1;  // slot in the system's list
     PhysicsProxy proxy;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> meshData;
     std::unique_ptr<btCollisionObject> object;  // a solid not in a compound, in Bullet's world
-    std::unique_ptr<btCollisionObject> probe;   // its shape where it is, for queries (no world)
-    Matrix4 lastMatrix{0.0f};
   };
   State state_;
 };

@@ -138,6 +138,17 @@ void Prefetch(const Rigidbody& b) {
   __builtin_prefetch(p + 64);
 }
 
+// A collider's shape where it stands, as a Bullet object for Bullet's pair and sweep tests;
+// made for the test, so that registered colliders keep no object of their own for it.
+struct Probe {
+  Probe(btCollisionShape* shape, const btTransform& pose, PhysicsProxy* proxy) {
+    object.setCollisionShape(shape);
+    object.setWorldTransform(pose);
+    object.setUserPointer(proxy);
+  }
+  btCollisionObject object;
+};
+
 int LayerOf(const Collider& c) {
   return std::clamp(c.sceneObject().layer(), 0, 31);
 }
@@ -429,8 +440,6 @@ void PhysicsSystem::Register(Collider& c) {
   s.lastTrigger = c.isTrigger;
   s.lastParent = s.transform->parent();
   s.childPlaced = false;
-  s.probe = std::make_unique<btCollisionObject>();
-  s.probe->setUserPointer(&s.proxy);
   s.seenScale = s.transform->lossyScale();
   BuildShape(c, c.DescribeScaled(s.seenScale));
   UpdatePose(c);
@@ -447,7 +456,6 @@ void PhysicsSystem::Unregister(Collider& c) {
   DetachFromBody(c);
   RemoveStandalone(c);
   RemoveLeaf(c);
-  s.probe.reset();
   const int i = s.index;
   colliders_[i] = colliders_.back();
   colliders_[i]->state_.index = i;
@@ -585,7 +593,6 @@ void PhysicsSystem::BuildShape(Collider& c, const ShapeDesc& desc) {
   s.shape = MakeShape(s.desc, &s.meshData);
   // An empty mesh: a tiny sphere keeps the bookkeeping uniform and meets nothing in practice.
   if (!s.shape) s.shape = std::make_unique<btSphereShape>(1e-4f);
-  s.probe->setCollisionShape(s.shape.get());
   if (s.object) s.object->setCollisionShape(s.shape.get());
 }
 
@@ -594,10 +601,9 @@ void PhysicsSystem::UpdatePose(Collider& c) {
   auto& s = c.state_;
   const Transform& t = *s.transform;
   s.seenVersion = t.version();
-  s.lastMatrix = t.localToWorldMatrix();
-  const btTransform pose = ToBt(ColliderWorldCenter(*s.transform, s.desc), t.rotation());
-  s.probe->setWorldTransform(pose);
-  s.worldCenter = FromBt(pose.getOrigin());
+  s.worldCenter = ColliderWorldCenter(t, s.desc);
+  s.worldRotation = t.rotation();
+  const btTransform pose = ToBt(s.worldCenter, s.worldRotation);
   btVector3 lo, hi;
   s.shape->getAabb(pose, lo, hi);
   btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
@@ -618,6 +624,10 @@ void PhysicsSystem::UpdatePose(Collider& c) {
   }
 }
 
+btTransform PhysicsSystem::PoseOf(const Collider& c) {
+  return ToBt(c.state_.worldCenter, c.state_.worldRotation);
+}
+
 void PhysicsSystem::RemoveLeaf(Collider& c) {
   auto& s = c.state_;
   if (!s.leaf) return;
@@ -633,7 +643,7 @@ void PhysicsSystem::AddStandalone(Collider& c) {
   s.object = std::make_unique<btCollisionObject>();
   s.object->setCollisionShape(s.shape.get());
   s.object->setUserPointer(&s.proxy);
-  s.object->setWorldTransform(s.probe->getWorldTransform());
+  s.object->setWorldTransform(PoseOf(c));
   UpdateColliderProxy(c);
   impl_->dynamics.addCollisionObject(s.object.get());
 }
@@ -1048,13 +1058,14 @@ void PhysicsSystem::SyncCollider(Collider& c, bool layersMayDiffer, bool scalesM
     repose = true;
   }
   if (!repose && !changed) return;
-  if (!repose && t.localToWorldMatrix() == s.lastMatrix) {
+  if (!repose && ColliderWorldCenter(t, s.desc) == s.worldCenter &&
+      t.rotation() == s.worldRotation) {
     s.seenVersion = t.version();
     return;
   }
   UpdatePose(c);
   if (!s.object) return;
-  s.object->setWorldTransform(s.probe->getWorldTransform());
+  s.object->setWorldTransform(PoseOf(c));
   if (s.proxy.owner) return;  // awake: Bullet refreshes its box in the step
   impl_->dynamics.updateSingleAabb(s.object.get());
   WakeBodiesAround(c);
@@ -1070,7 +1081,7 @@ void PhysicsSystem::WakeBodiesAround(Collider& c) {
     }
   } waker;
   btVector3 lo, hi;
-  c.state_.shape->getAabb(c.state_.probe->getWorldTransform(), lo, hi);
+  c.state_.shape->getAabb(PoseOf(c), lo, hi);
   impl_->broadphase.aabbTest(lo, hi, waker);
 }
 
@@ -1280,7 +1291,8 @@ void PhysicsSystem::Step(float dt) {
     for (Collider* c : colliders_) {
       const Rigidbody* b = c->state_.body;
       if (b && !b->isKinematic && c->state_.transform->version() != c->state_.seenVersion &&
-          c->state_.transform->localToWorldMatrix() != c->state_.lastMatrix)
+          (ColliderWorldCenter(*c->state_.transform, c->state_.desc) != c->state_.worldCenter ||
+           c->state_.transform->rotation() != c->state_.worldRotation))
         UpdatePose(*c);
     }
   }
@@ -1380,14 +1392,16 @@ bool PhysicsSystem::Overlap(Collider& a, Collider& b) {
     if (sphere.state_.desc.kind != ShapeDesc::Kind::Sphere) continue;
     const Vector3 center = sphere.state_.worldCenter;
     Vector3 nearest;
-    if (!ClosestOnShape(other.state_.desc, other.state_.probe->getWorldTransform(), center,
+    if (!ClosestOnShape(other.state_.desc, PoseOf(other), center,
                         &nearest))
       break;
     const float r = sphere.state_.desc.radius;
     return glm::dot(nearest - center, nearest - center) <= r * r;
   }
   AnyPenetration cb;
-  impl_->dynamics.contactPairTest(a.state_.probe.get(), b.state_.probe.get(), cb);
+  Probe pa(a.state_.shape.get(), PoseOf(a), &a.state_.proxy);
+  Probe pb(b.state_.shape.get(), PoseOf(b), &b.state_.proxy);
+  impl_->dynamics.contactPairTest(&pa.object, &pb.object, cb);
   return cb.hit;
 }
 
@@ -1752,14 +1766,15 @@ struct SweepHits final : btCollisionWorld::ConvexResultCallback {
 float PhysicsSystem::RayCollider(Collider& c, const Vector3& origin, const Vector3& dir,
                                  float reach, Vector3* normal) {
   const auto& s = c.state_;
-  const float t = RayShape(s.desc, s.probe->getWorldTransform(), origin, dir, reach, normal);
+  const btTransform pose = PoseOf(c);
+  const float t = RayShape(s.desc, pose, origin, dir, reach, normal);
   if (t != -2.0f) return t;
   const btTransform fromT(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform toT(btQuaternion::getIdentity(), ToBt(origin + dir * reach));
   RayHits cb;
   cb.current = &c;
-  btCollisionWorld::rayTestSingle(fromT, toT, s.probe.get(), s.shape.get(),
-                                  s.probe->getWorldTransform(), cb);
+  Probe probe(s.shape.get(), pose, &c.state_.proxy);
+  btCollisionWorld::rayTestSingle(fromT, toT, &probe.object, s.shape.get(), pose, cb);
   if (!cb.best) return -1.0f;
   *normal = Normalized(cb.bestNormal, -dir);
   return cb.m_closestHitFraction * reach;
@@ -1840,11 +1855,13 @@ void PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::uint
     const auto& s = c->state_;
     Vector3 nearest;
     bool touching;
-    if (ClosestOnShape(s.desc, s.probe->getWorldTransform(), center, &nearest)) {
+    const btTransform pose = PoseOf(*c);
+    if (ClosestOnShape(s.desc, pose, center, &nearest)) {
       touching = glm::dot(nearest - center, nearest - center) <= radius * radius;
     } else {
       AnyPenetration cb;
-      impl_->dynamics.contactPairTest(&probe, s.probe.get(), cb);
+      Probe other(s.shape.get(), pose, &c->state_.proxy);
+      impl_->dynamics.contactPairTest(&probe, &other.object, cb);
       touching = cb.hit;
     }
     if (touching) found.push_back(c);
@@ -1870,9 +1887,9 @@ bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector
   cb.skipStartOverlap = true;
   impl_->Overlapping(layerMask, true, hitTriggers, box, [&](Collider* c) {
     cb.current = c;
-    btCollisionObject* probe = c->state_.probe.get();
-    btCollisionWorld::objectQuerySingle(&sphere, from, to, probe, c->state_.shape.get(),
-                                        probe->getWorldTransform(), cb, 0.0f);
+    Probe probe(c->state_.shape.get(), PoseOf(*c), &c->state_.proxy);
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, &probe.object, c->state_.shape.get(),
+                                        probe.object.getWorldTransform(), cb, 0.0f);
   });
   if (!cb.best) return false;
   FillHit(hit, cb.best, FromBt(cb.point), Normalized(cb.normal, -dir),
@@ -1884,7 +1901,7 @@ bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector
 
 int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion) {
   auto& s = cc.state_;
-  if (!s.registered || !s.probe) {
+  if (!s.registered || !s.shape) {
     Log::Warning("CharacterController.Move called on inactive controller");
     return kCollidedNone;
   }
@@ -1917,9 +1934,10 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
     impl_->Overlapping(meets, true, false, box, [&](Collider* c) {
       if (!blocks(c)) return;
       cb.current = c;
-      btCollisionObject* probe = c->state_.probe.get();
-      btCollisionWorld::objectQuerySingle(capsule, fromT, toT, probe, c->state_.shape.get(),
-                                          probe->getWorldTransform(), cb, 0.0f);
+      Probe probe(c->state_.shape.get(), PoseOf(*c), &c->state_.proxy);
+      btCollisionWorld::objectQuerySingle(capsule, fromT, toT, &probe.object,
+                                          c->state_.shape.get(), probe.object.getWorldTransform(),
+                                          cb, 0.0f);
     });
     if (!cb.best) return 1.0f;
     Vector3 n = Normalized(cb.normal, -glm::normalize(delta));
@@ -1981,11 +1999,13 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
         return 0;
       }
     } cb;
-    cb.self = s.probe.get();
-    s.probe->setWorldTransform(btTransform(rot, ToBt(pos)));
+    Probe self(s.shape.get(), btTransform(rot, ToBt(pos)), &s.proxy);
+    cb.self = &self.object;
     const btDbvtVolume box = btDbvtVolume::FromCR(ToBt(pos), reachOut);
     impl_->Overlapping(meets, true, false, box, [&](Collider* c) {
-      if (blocks(c)) impl_->dynamics.contactPairTest(s.probe.get(), c->state_.probe.get(), cb);
+      if (!blocks(c)) return;
+      Probe other(c->state_.shape.get(), PoseOf(*c), &c->state_.proxy);
+      impl_->dynamics.contactPairTest(&self.object, &other.object, cb);
     });
     if (cb.push.length2() < 1e-10f) break;
     pos += FromBt(cb.push);
@@ -2063,7 +2083,7 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
   if (glm::length(delta) >= cc.minMoveDistance || flags != kCollidedNone)
     t.SetPosition(t.position() + delta);
   UpdatePose(cc);
-  if (s.object) s.object->setWorldTransform(s.probe->getWorldTransform());
+  if (s.object) s.object->setWorldTransform(PoseOf(cc));
   const float dt = world_.time().deltaTime();
   cc.velocity_ = dt > 0.0f ? delta / dt : Vector3(0.0f);
   cc.collisionFlags_ = flags;

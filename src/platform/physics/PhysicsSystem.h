@@ -9,6 +9,8 @@
 #include "platform/core/WorldSystem.h"
 #include "platform/physics/RaycastHit.h"
 
+class btTransform;
+
 namespace ghast {
 
 class World;
@@ -107,6 +109,8 @@ class PhysicsSystem final : public WorldSystem {
   void BuildShape(Collider& c, const ShapeDesc& desc);
   void UpdatePose(Collider& c);
   void RemoveLeaf(Collider& c);
+  // The shape's pose as the last sync or move left it.
+  static btTransform PoseOf(const Collider& c);
   bool Overlap(Collider& a, Collider& b);
   float RayCollider(Collider& c, const Vector3& origin, const Vector3& dir, float reach,
                     Vector3* normal);
