@@ -85,10 +85,24 @@ std::shared_ptr<const Mesh> RenderSystem::LoadMesh(std::string_view nameOrPath) 
 }
 
 void RenderSystem::Add(Renderer& r) {
-  AddOnce(renderers_, r);
+  if (r.renderSlot_ >= 0) return;
+  r.renderSlot_ = static_cast<std::ptrdiff_t>(renderers_.size());
+  renderers_.push_back(&r);
 }
 void RenderSystem::Remove(Renderer& r) {
-  std::erase(renderers_, &r);
+  const auto slot = static_cast<std::size_t>(r.renderSlot_);
+  if (r.renderSlot_ < 0 || slot >= renderers_.size() || renderers_[slot] != &r) return;
+  renderers_[static_cast<std::size_t>(r.renderSlot_)] = nullptr;
+  r.renderSlot_ = -1;
+  ++rendererHoles_;
+}
+const std::vector<Renderer*>& RenderSystem::renderers() const {
+  if (rendererHoles_ == 0) return renderers_;
+  std::erase(renderers_, nullptr);
+  for (std::size_t i = 0; i < renderers_.size(); ++i)
+    renderers_[i]->renderSlot_ = static_cast<std::ptrdiff_t>(i);
+  rendererHoles_ = 0;
+  return renderers_;
 }
 void RenderSystem::Add(Light& l) {
   AddOnce(lights_, l);

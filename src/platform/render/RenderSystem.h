@@ -33,7 +33,8 @@ class RenderSystem final : public WorldSystem {
 
   void RunPhase(FramePhase phase) override;
 
-  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  // In the order they were added.
+  const std::vector<Renderer*>& renderers() const;
   const std::vector<Light*>& lights() const { return lights_; }
   // By rising depth; equal depths keep their enabling order.
   std::vector<Camera*> camerasByDepth() const;
@@ -58,7 +59,9 @@ class RenderSystem final : public WorldSystem {
 
  private:
   World& world_;
-  std::vector<Renderer*> renderers_;
+  // Removal leaves a hole, closed at the next read, so that a crowd leaving costs no search.
+  mutable std::vector<Renderer*> renderers_;
+  mutable std::size_t rendererHoles_ = 0;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;
   std::vector<ParticleSystem*> particleSystems_;

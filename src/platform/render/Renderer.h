@@ -44,7 +44,10 @@ class Renderer : public Behaviour {
   void OnDisable() override;
 
  private:
+  friend class RenderSystem;
   Material* OwnCopy(std::size_t slot);
+  // Where the render system lists it (-1: not listed), so that it comes and goes in one step.
+  std::ptrdiff_t renderSlot_ = -1;
   // The copies this renderer made; the slots holding them share their ownership.
   std::vector<std::shared_ptr<Material>> ownCopies_;
 };
