@@ -462,7 +462,7 @@ void PhysicsSystem::Unregister(Collider& c) {
   colliders_.pop_back();
   s.index = -1;
   s.registered = false;
-  s.body = nullptr;
+  SetBody(c, nullptr);
   s.controller = nullptr;
   if (s.shape) impl_->retiredShapes.push_back(std::move(s.shape));
   if (s.meshData) impl_->retiredMeshes.push_back(std::move(s.meshData));
@@ -537,15 +537,22 @@ void PhysicsSystem::Unregister(Rigidbody& b) {
   s.solids.clear();
   // Nothing may keep pointing at this body: its colliders are placed again (static, or on
   // another body above) at the next sync, and stand on their own until then.
-  for (Collider* c : colliders_) {
-    if (c->state_.body != &b) continue;
-    c->state_.body = nullptr;
-    if (!c->isTrigger && !c->state_.object)
-      AddStandalone(*c);
+  // They are nearly always below it (they found it looking up); only one moved elsewhere
+  // since and not placed again yet makes it look at every collider.
+  auto release = [&](Collider& c) {
+    if (c.state_.body != &b) return;
+    SetBody(c, nullptr);
+    if (!c.isTrigger && !c.state_.object)
+      AddStandalone(c);
     else
-      RefreshProxy(*c);
-    pendingColliders_.push_back(c->id());
-  }
+      RefreshProxy(c);
+    pendingColliders_.push_back(c.id());
+  };
+  if (s.riders > 0)
+    for (Collider* c : b.sceneObject().GetComponentsInChildren<Collider>(true))
+      if (c->state_.registered) release(*c);
+  if (s.riders > 0)
+    for (Collider* c : colliders_) release(*c);
   if (s.body) impl_->dynamics.removeRigidBody(s.body.get());
   s.body.reset();
   if (s.compound) impl_->retiredShapes.push_back(std::move(s.compound));
@@ -752,7 +759,7 @@ void PhysicsSystem::Place(Collider& c) {
     if (s.childIndex >= 0 && s.body == body) return;
     DetachFromBody(c);
     RemoveStandalone(c);
-    s.body = body;
+    SetBody(c, body);
     s.controller = nullptr;
     UpdateColliderProxy(c);
     s.childIndex = static_cast<int>(body->state_.solids.size());
@@ -761,7 +768,7 @@ void PhysicsSystem::Place(Collider& c) {
     return;
   }
   DetachFromBody(c);
-  s.body = body;
+  SetBody(c, body);
   s.controller = controller;
   if (c.isTrigger) {
     RemoveStandalone(c);
@@ -771,6 +778,14 @@ void PhysicsSystem::Place(Collider& c) {
   } else if (s.proxy.owner != OwnerOf(body, controller) || triggerChanged) {
     RefreshProxy(c);
   }
+}
+
+void PhysicsSystem::SetBody(Collider& c, Rigidbody* body) {
+  Rigidbody*& now = c.state_.body;
+  if (now == body) return;
+  if (now) --now->state_.riders;
+  now = body;
+  if (now) ++now->state_.riders;
 }
 
 void PhysicsSystem::MarkCompoundDirty(Rigidbody& b) {

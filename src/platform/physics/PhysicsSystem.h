@@ -96,6 +96,8 @@ class PhysicsSystem final : public WorldSystem {
   void Place(Collider& c);
   void MarkSubtree(SceneObject& root);
   void MarkCompoundDirty(Rigidbody& b);
+  // Points the collider at the body it moves with, keeping the bodies' counts of riders.
+  void SetBody(Collider& c, Rigidbody* body);
   void SyncIn();
   void SyncCollider(Collider& c, bool layersMayDiffer, bool scalesMayDiffer);
   void SyncBody(Rigidbody& b);

@@ -108,6 +108,7 @@ class Rigidbody : public Component {
     bool poseKnown = false;
     std::uint32_t seenVersion = 0;
     int index = -1;
+    int riders = 0;  // registered colliders moving with it, solids and triggers
     Transform* transform = nullptr;  // its object's
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

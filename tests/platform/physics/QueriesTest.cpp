@@ -174,6 +174,7 @@ TEST_F(QueriesTest, MovedCollidersAreFoundWhereTheyAreAfterTheNextStep) {
 TEST(PhysicsChangesTest, WhatChangedBetweenStepsIsWhereTheNextStepFindsIt) {
   struct Scene {
     SceneObject* root;
+    SceneObject* carrier;
     SceneObject* arm;
     SceneObject* hand;
     SceneObject* shelf;
@@ -217,6 +218,12 @@ TEST(PhysicsChangesTest, WhatChangedBetweenStepsIsWhereTheNextStepFindsIt) {
       {"the hand went onto the scaled shelf",
        [](Scene& s) { s.hand->transform().SetParent(&s.shelf->transform(), false); },
        {{{10.8f, 0, 0}, 0, true}, {{0, 0, 0}, 0, false}}},
+      {"the hand went onto the shelf and its carrier's body went away",
+       [](Scene& s) {
+         s.hand->transform().SetParent(&s.shelf->transform(), false);
+         s.carrier->GetComponent<Rigidbody>()->SetEnabled(false);
+       },
+       {{{10.8f, 0, 0}, 0, true}, {{0, 0, 0}, 0, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,9 +231,9 @@ TEST(PhysicsChangesTest, WhatChangedBetweenStepsIsWhereTheNextStepFindsIt) {
     w.SetFrameSeconds(0.02);
     Scene s{};
     s.root = &w->CreateObject("Root");
-    SceneObject& carrier = w->CreateObject("Carrier", &s.root->transform());
-    carrier.AddComponent<Rigidbody>()->isKinematic = true;
-    s.arm = &w->CreateObject("Arm", &carrier.transform());
+    s.carrier = &w->CreateObject("Carrier", &s.root->transform());
+    s.carrier->AddComponent<Rigidbody>()->isKinematic = true;
+    s.arm = &w->CreateObject("Arm", &s.carrier->transform());
     s.hand = &w->CreateObject("Hand", &s.arm->transform());
     s.sphere = s.hand->AddComponent<SphereCollider>();
     s.sphere->radius = 0.5f;
@@ -244,6 +251,26 @@ TEST(PhysicsChangesTest, WhatChangedBetweenStepsIsWhereTheNextStepFindsIt) {
           << "at " << p.at.x << " on layer " << p.layer;
     }
   }
+}
+
+// A body leaving lets go at once of every collider riding on it, also of one that was moved out
+// from under it since the last step.
+TEST(PhysicsChangesTest, ABodyLeavingLetsGoOfEveryColliderOnIt) {
+  TestWorld w;
+  w.SetFrameSeconds(0.02);
+  SceneObject& carrier = w->CreateObject("Carrier");
+  auto* body = carrier.AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  auto* below = w->CreateObject("Below", &carrier.transform()).AddComponent<SphereCollider>();
+  auto* moved = w->CreateObject("Moved", &carrier.transform()).AddComponent<BoxCollider>();
+  moved->isTrigger = true;
+  w.StepFrames(1);
+  ASSERT_EQ(below->attachedRigidbody(), body);
+  ASSERT_EQ(moved->attachedRigidbody(), body);
+  moved->transform().SetParent(nullptr);
+  body->SetEnabled(false);
+  EXPECT_EQ(below->attachedRigidbody(), nullptr);
+  EXPECT_EQ(moved->attachedRigidbody(), nullptr);
 }
 
 }  // namespace
