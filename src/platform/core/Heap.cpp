@@ -21,7 +21,9 @@ const char* HeapAllocatorName() {
 }
 
 std::size_t HeapBytesInUse() {
-  // The statistics are a snapshot taken when the epoch moves.
+  // Blocks this thread freed but keeps cached count as handed out until they go back; the
+  // statistics are a snapshot taken when the epoch moves.
+  mallctl("thread.tcache.flush", nullptr, nullptr, nullptr, 0);
   std::uint64_t epoch = 1;
   std::size_t size = sizeof(epoch);
   mallctl("epoch", &epoch, &size, &epoch, size);

@@ -86,6 +86,9 @@ std::shared_ptr<const Mesh> RenderSystem::LoadMesh(std::string_view nameOrPath) 
 
 void RenderSystem::Add(Renderer& r) {
   if (r.renderSlot_ >= 0) return;
+  // Nothing may read the list for a long time (a headless run draws nothing): the holes are
+  // closed once they are half of it.
+  if (rendererHoles_ > renderers_.size() / 2) renderers();
   r.renderSlot_ = static_cast<std::ptrdiff_t>(renderers_.size());
   renderers_.push_back(&r);
 }
