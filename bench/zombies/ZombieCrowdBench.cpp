@@ -150,9 +150,9 @@ void BM_ZombieCrowd(benchmark::State& state) {
   }
   CrowdTimer timer;
   world->SetFrameTimer(&timer);
-  // A crowd of a thousand shoves the player's capsule down through the floor within seconds
-  // (a character capsule pressed from every side by kinematic capsules); the bench holds him
-  // where he stands, as a player would hold his ground, so the crowd keeps reaching him.
+  // A crowd of thousands shoves the player's capsule about (some 4 m in the measured frames at
+  // 2,000); the bench holds him where he stands, as a player would hold his ground, so every
+  // run measures the same crowd around the same place.
   Transform& playerAt = player->transform();
   const Vector3 home = playerAt.position();
   const auto frame = [&] {

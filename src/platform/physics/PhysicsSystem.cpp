@@ -1939,15 +1939,19 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
   };
   // Sweeps the capsule from `from` by `delta`; returns the fraction travelled before touching
   // (1: free), the surface normal facing the capsule and the touching point.
-  auto sweep = [&](const Vector3& from, const Vector3& delta, Vector3* normal, Vector3* point) {
+  // `worldOnly`: against what does not move, passing out of what it starts in (a shove).
+  auto sweep = [&](const Vector3& from, const Vector3& delta, Vector3* normal, Vector3* point,
+                   bool worldOnly = false) {
     if (glm::length(delta) < 1e-7f) return 1.0f;
     const Vector3 to = from + delta;
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(glm::min(from, to) - Vector3(reachOut)),
                                                   ToBt(glm::max(from, to) + Vector3(reachOut)));
     const btTransform fromT(rot, ToBt(from)), toT(rot, ToBt(to));
     SweepHits cb;
+    cb.skipStartOverlap = worldOnly;
     impl_->Overlapping(meets, true, false, box, [&](Collider* c) {
       if (!blocks(c)) return;
+      if (worldOnly && OwnerOf(c->state_.body, c->state_.controller)) return;
       cb.current = c;
       Probe probe(c->state_.shape.get(), PoseOf(*c), &c->state_.proxy);
       btCollisionWorld::objectQuerySingle(capsule, fromT, toT, &probe.object,
@@ -2000,30 +2004,40 @@ int PhysicsSystem::MoveController(CharacterController& cc, const Vector3& motion
   const Vector3 start = ColliderWorldCenter(*s.transform, d);
   Vector3 pos = start;
 
-  // Out of anything it was left overlapping (a door closed on it, a body landed on it).
+  // Out of anything it was left overlapping (a door closed on it, a body landed on it). What
+  // the world itself overlaps it with puts it straight back out; what moves (a crowd pressing
+  // on it) shoves it only as far as the world lets it go, so it is never squeezed through a
+  // wall or the floor.
+  struct Push final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    btVector3 push{0, 0, 0};
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (cp.getDistance() >= 0.0f) return 0;
+      const bool selfFirst = w0->getCollisionObject() == self;
+      const btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+      push += n * -cp.getDistance();
+      return 0;
+    }
+  };
   for (int round = 0; round < 4; ++round) {
-    struct Push final : btCollisionWorld::ContactResultCallback {
-      const btCollisionObject* self = nullptr;
-      btVector3 push{0, 0, 0};
-      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                               const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() >= 0.0f) return 0;
-        const bool selfFirst = w0->getCollisionObject() == self;
-        const btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        push += n * -cp.getDistance();
-        return 0;
-      }
-    } cb;
+    Push held, shoved;
     Probe self(s.shape.get(), btTransform(rot, ToBt(pos)), &s.proxy);
-    cb.self = &self.object;
+    held.self = shoved.self = &self.object;
     const btDbvtVolume box = btDbvtVolume::FromCR(ToBt(pos), reachOut);
     impl_->Overlapping(meets, true, false, box, [&](Collider* c) {
       if (!blocks(c)) return;
       Probe other(c->state_.shape.get(), PoseOf(*c), &c->state_.proxy);
-      impl_->dynamics.contactPairTest(&self.object, &other.object, cb);
+      const bool moves = OwnerOf(c->state_.body, c->state_.controller) != nullptr;
+      impl_->dynamics.contactPairTest(&self.object, &other.object, moves ? shoved : held);
     });
-    if (cb.push.length2() < 1e-10f) break;
-    pos += FromBt(cb.push);
+    if (held.push.length2() < 1e-10f && shoved.push.length2() < 1e-10f) break;
+    pos += FromBt(held.push);
+    const Vector3 shove = FromBt(shoved.push);
+    const float length = glm::length(shove);
+    if (length < 1e-5f) continue;
+    const float f = sweep(pos, shove, nullptr, nullptr, true);
+    pos += shove / length * std::max(0.0f, f * length - (f < 1.0f ? contactOffset : 0.0f));
   }
 
   const Vector3 horizontal(motion.x, 0.0f, motion.z);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/CharacterController.h"
 
@@ -127,6 +130,49 @@ TEST_F(CharacterControllerTest, DisabledCapsuleDoesNotMove) {
   capsule->Move(Vector3(1, 0, 0));
   EXPECT_EQ(position(), Vector3(0, 1, 0));
   EXPECT_TRUE(tw.log().ContainsText("inactive controller"));
+}
+
+// A crowd of kinematic capsules with heads, pressing in on the capsule in a small room: it is
+// shoved about, but never through a wall or the floor.
+TEST_F(CharacterControllerTest, ACrowdPressingInShovesItButNotThroughTheWorld) {
+  player->SetLayer(LayerMask::NameToLayer("Player"));
+  const float inside = 3.0f - capsule->radius;  // the room's walls' inner faces at +-3
+  Box("West", Vector3(-3.5f, 1.5f, 0), Vector3(1, 3, 12));
+  Box("East", Vector3(3.5f, 1.5f, 0), Vector3(1, 3, 12));
+  Box("North", Vector3(0, 1.5f, 3.5f), Vector3(12, 3, 1));
+  Box("South", Vector3(0, 1.5f, -3.5f), Vector3(12, 3, 1));
+  std::vector<SceneObject*> crowd;
+  for (int k = 0; k < 24; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / 24.0f;
+    const float r = 1.5f + 0.5f * static_cast<float>(k % 3);
+    SceneObject& z = tw->CreateObject("Zombie");
+    z.SetLayer(LayerMask::NameToLayer("Zombie"));
+    z.transform().SetPosition(Vector3(r * std::cos(a), 1.0f, r * std::sin(a)));
+    auto* body = z.AddComponent<CapsuleCollider>();
+    body->radius = 0.3f;
+    body->height = 1.8f;
+    z.AddComponent<Rigidbody>()->isKinematic = true;
+    SceneObject& head = tw->CreateObject("Head", &z.transform());
+    head.SetLayer(z.layer());
+    head.transform().SetLocalPosition(Vector3(0, 0.85f, 0));
+    head.AddComponent<SphereCollider>()->radius = 0.2f;
+    crowd.push_back(&z);
+  }
+  tw.StepFrames(1);
+  for (int i = 0; i < 300; ++i) {
+    for (SceneObject* z : crowd) {
+      Vector3 p = z->transform().position();
+      Vector3 toPlayer = position() - p;
+      toPlayer.y = 0.0f;
+      if (glm::length(toPlayer) > 0.3f) p += glm::normalize(toPlayer) * 0.03f;
+      z->transform().SetPosition(p);
+    }
+    capsule->Move(Vector3(0, -0.005f, 0));
+    tw.StepFrames(1);
+    ASSERT_LE(std::abs(position().x), inside + 0.01f) << "step " << i;
+    ASSERT_LE(std::abs(position().z), inside + 0.01f) << "step " << i;
+    ASSERT_GE(position().y, 0.99f) << "step " << i;
+  }
 }
 
 }  // namespace
