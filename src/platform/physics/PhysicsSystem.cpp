@@ -801,6 +801,8 @@ void PhysicsSystem::RebuildCompound(Rigidbody& b) {
     // Built with the Bullet body; a body with solids is simulated, so it gets one at its sync.
     for (std::size_t i = 0; i < s.solids.size(); ++i)
       s.solids[i]->state_.childIndex = static_cast<int>(i);
+    // Solids to carry: the next sync looks at the body again and brings it into Bullet.
+    if (!s.solids.empty()) s.appliedMass = -1.0f;
     return;
   }
   auto compound = std::make_unique<btCompoundShape>(false);

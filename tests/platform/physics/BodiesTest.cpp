@@ -170,6 +170,19 @@ TEST_F(BodiesTest, ChildColliderWithOffsetMovesWithItsBody) {
   EXPECT_EQ(hit.transform(), &body.transform());
 }
 
+// A kinematic body that slept without colliders, never asked anything, meets what falls on it
+// once it has one.
+TEST_F(BodiesTest, SleepingKinematicBodyThatGetsAColliderIsMetByWhatFalls) {
+  SceneObject& lift = tw->CreateObject("Lift");
+  lift.AddComponent<Rigidbody>()->isKinematic = true;
+  tw.StepFrames(3);
+  lift.AddComponent<BoxCollider>()->size = Vector3(2, 0.5f, 2);
+  tw.StepFrames(1);
+  SceneObject& ball = Ball("Ball", Vector3(0, 1, 0), 0.25f);
+  tw.StepSeconds(1.0);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
 // A solid moved against its kinematic body, the body standing still, is met where it went.
 TEST_F(BodiesTest, SolidMovedUnderAStillKinematicBodyIsMetWhereItWent) {
   SceneObject& carrier = tw->CreateObject("Carrier");
