@@ -47,30 +47,50 @@ std::unique_ptr<GameWindow> OpenHiddenWindow(benchmark::State& state) {
   return window;
 }
 
+// A windowed world on the virtual clock, its input pumped from the bench's window.
+struct WindowWorld {
+  explicit WindowWorld(GameWindow& window) : world(Options()), pump(world, &window) {
+    world.SetClock(std::make_unique<VirtualClock>());
+  }
+  static WorldOptions Options() {
+    WorldOptions options;
+    options.headless = false;
+    return options;
+  }
+  World world;
+  SdlEventPump pump;
+};
+
+// Three frames to upload meshes and start animators and particles, then one whole frame per
+// iteration, finished on the GPU side and shown; `drawer` null: nothing drawn.
+void TimeFrames(benchmark::State& state, WindowWorld& w, GameWindow& window,
+                const GlRenderer* drawer, int zombies) {
+  for (int i = 0; i < 3; ++i) w.world.RunFrame();
+  glFinish();
+  for (auto _ : state) {
+    w.world.RunFrame();
+    glFinish();
+    window.Swap();
+  }
+  state.SetItemsProcessed(state.iterations() * zombies);
+  if (drawer) {
+    state.counters["meshes"] = drawer->stats().meshesDrawn;
+    state.counters["culled"] = drawer->stats().meshesCulled;
+  }
+}
+
 void BM_DrawnFrame(benchmark::State& state) {
   const int zombies = static_cast<int>(state.range(0));
   const int quality = static_cast<int>(state.range(1));
   std::unique_ptr<GameWindow> window = OpenHiddenWindow(state);
   if (!window) return;
   {
-    WorldOptions options;
-    options.headless = false;
-    World world(options);
-    world.SetClock(std::make_unique<VirtualClock>());
-    SdlEventPump pump(world, window.get());
+    WindowWorld w(*window);
+    World& world = w.world;
     auto& renderer = world.AddSystem<GlRenderer>(world);
     RenderTestScene::Build(world, zombies);
     QualitySettings::Of(world).SetQualityLevel(quality);
-    for (int i = 0; i < 3; ++i) world.RunFrame();  // uploads, atlases, first particles
-    glFinish();
-    for (auto _ : state) {
-      world.RunFrame();
-      glFinish();
-      window->Swap();
-    }
-    state.SetItemsProcessed(state.iterations() * zombies);
-    state.counters["meshes"] = renderer.stats().meshesDrawn;
-    state.counters["culled"] = renderer.stats().meshesCulled;
+    TimeFrames(state, w, *window, &renderer, zombies);
   }
 }
 
@@ -97,11 +117,8 @@ void BM_ZombieTemplateFrame(benchmark::State& state) {
   std::unique_ptr<GameWindow> window = OpenHiddenWindow(state);
   if (!window) return;
   {
-    WorldOptions options;
-    options.headless = false;
-    World world(options);
-    world.SetClock(std::make_unique<VirtualClock>());
-    SdlEventPump pump(world, window.get());
+    WindowWorld w(*window);
+    World& world = w.world;
     GlRenderer* renderer = drawn ? &world.AddSystem<GlRenderer>(world) : nullptr;
     world.SetActiveScene(world.CreateScene("Zombie Rows"));
     QualitySettings::Of(world).SetQualityLevel(quality);
@@ -139,18 +156,7 @@ void BM_ZombieTemplateFrame(benchmark::State& state) {
         return;
       }
     }
-    for (int i = 0; i < 3; ++i) world.RunFrame();  // uploads, first animator states
-    glFinish();
-    for (auto _ : state) {
-      world.RunFrame();
-      glFinish();
-      window->Swap();
-    }
-    state.SetItemsProcessed(state.iterations() * zombies);
-    if (renderer) {
-      state.counters["meshes"] = renderer->stats().meshesDrawn;
-      state.counters["culled"] = renderer->stats().meshesCulled;
-    }
+    TimeFrames(state, w, *window, renderer, zombies);
   }
 }
 
