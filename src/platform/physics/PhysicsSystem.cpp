@@ -126,6 +126,10 @@ const void* OwnerOf(const Rigidbody* body, const CharacterController* controller
   return body ? static_cast<const void*>(body) : static_cast<const void*>(controller);
 }
 
+// The crowd's colliders and bodies lie scattered over the heap: a walk over them asks for the
+// one this many places ahead while it looks at the current one.
+constexpr std::size_t kPrefetchAhead = 6;
+
 // Asks the cache for the parts of a collider or body that a step reads.
 void Prefetch(const Collider& c) {
   const char* p = reinterpret_cast<const char*>(&c);
@@ -496,16 +500,22 @@ void PhysicsSystem::Register(Rigidbody& b) {
   s.proxy = PhysicsProxy{};
   s.proxy.body = &b;
   s.proxy.owner = &b;
-  s.appliedMass = -1.0f;
-  s.appliedConstraints = -1;
-  s.appliedDrag = s.appliedAngularDrag = -1.0f;
-  s.appliedKinematic = !b.isKinematic;
-  s.appliedGravity = !b.useGravity;
+  ForgetAppliedSettings(b);
   s.solids.clear();
   s.compoundDirty = true;
   s.dormant = true;
   pendingBodies_.push_back(b.id());
   MarkSubtree(b.sceneObject());
+}
+
+// Every setting differs from what is noted as applied, so the next ApplySettings applies all.
+void PhysicsSystem::ForgetAppliedSettings(Rigidbody& b) {
+  auto& s = b.state_;
+  s.appliedMass = -1.0f;
+  s.appliedConstraints = -1;
+  s.appliedDrag = s.appliedAngularDrag = -1.0f;
+  s.appliedKinematic = !b.isKinematic;
+  s.appliedGravity = !b.useGravity;
 }
 
 void PhysicsSystem::CreateBulletBody(Rigidbody& b) {
@@ -518,11 +528,7 @@ void PhysicsSystem::CreateBulletBody(Rigidbody& b) {
   PlaceAtRest(*s.body, t);
   s.writtenPosition = t.position();
   s.writtenRotation = t.rotation();
-  s.appliedMass = -1.0f;
-  s.appliedConstraints = -1;
-  s.appliedDrag = s.appliedAngularDrag = -1.0f;
-  s.appliedKinematic = !b.isKinematic;
-  s.appliedGravity = !b.useGravity;
+  ForgetAppliedSettings(b);
   impl_->dynamics.addRigidBody(s.body.get());
   RebuildCompound(b);  // its solids, then every setting
   for (const Joint* j : s.joints)
@@ -629,6 +635,16 @@ void PhysicsSystem::UpdatePose(Collider& c) {
     const btScalar margin = s.proxy.owner ? 0.25f + 0.05f * (hi - lo).length() : 0.0f;
     tree.update(s.leaf, box, margin);
   }
+}
+
+bool PhysicsSystem::MovedSinceRead(Collider& c) {
+  auto& s = c.state_;
+  const Transform& t = *s.transform;
+  if (t.version() == s.seenVersion) return false;
+  if (ColliderWorldCenter(t, s.desc) != s.worldCenter || t.rotation() != s.worldRotation)
+    return true;
+  s.seenVersion = t.version();  // touched, not moved
+  return false;
 }
 
 btTransform PhysicsSystem::PoseOf(const Collider& c) {
@@ -1074,12 +1090,7 @@ void PhysicsSystem::SyncCollider(Collider& c, bool layersMayDiffer, bool scalesM
     if (s.childIndex >= 0 && s.body) MarkCompoundDirty(*s.body);
     repose = true;
   }
-  if (!repose && !changed) return;
-  if (!repose && ColliderWorldCenter(t, s.desc) == s.worldCenter &&
-      t.rotation() == s.worldRotation) {
-    s.seenVersion = t.version();
-    return;
-  }
+  if (!repose && !MovedSinceRead(c)) return;
   UpdatePose(c);
   if (!s.object) return;
   s.object->setWorldTransform(PoseOf(c));
@@ -1113,20 +1124,17 @@ void PhysicsSystem::SyncIn() {
     layersMayDiffer = true;
   }
   ResolveAttachments();
-  // The crowd's colliders and bodies are scattered over the heap: each is fetched a few
-  // iterations before it is looked at.
-  constexpr std::size_t kAhead = 6;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    if (i + kAhead < colliders_.size()) Prefetch(*colliders_[i + kAhead]);
-    if (i + kAhead / 2 < colliders_.size())
-      __builtin_prefetch(colliders_[i + kAhead / 2]->state_.transform);
+    if (i + kPrefetchAhead < colliders_.size()) Prefetch(*colliders_[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead / 2 < colliders_.size())
+      __builtin_prefetch(colliders_[i + kPrefetchAhead / 2]->state_.transform);
     SyncCollider(*colliders_[i], layersMayDiffer, scalesMayDiffer);
   }
   ResolveAttachments();
   movingBodies_ = 0;
   impl_->dynamics.awake.clear();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kAhead < bodies_.size()) Prefetch(*bodies_[i + kAhead]);
+    if (i + kPrefetchAhead < bodies_.size()) Prefetch(*bodies_[i + kPrefetchAhead]);
     SyncBody(*bodies_[i]);
   }
   BuildJoints();
@@ -1307,10 +1315,7 @@ void PhysicsSystem::Step(float dt) {
     // Colliders carried by dynamic bodies are queried where the step left them.
     for (Collider* c : colliders_) {
       const Rigidbody* b = c->state_.body;
-      if (b && !b->isKinematic && c->state_.transform->version() != c->state_.seenVersion &&
-          (ColliderWorldCenter(*c->state_.transform, c->state_.desc) != c->state_.worldCenter ||
-           c->state_.transform->rotation() != c->state_.worldRotation))
-        UpdatePose(*c);
+      if (b && !b->isKinematic && MovedSinceRead(*c)) UpdatePose(*c);
     }
   }
   impl_->retiredShapes.clear();
@@ -1479,7 +1484,7 @@ void PhysicsSystem::GatherContacts() {
   // A looker's box is its leaf's (the room around the shape adds candidates, not hits); the
   // leaves are filed under the layer and kind they have after the sync.
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    if (i + 6 < colliders_.size()) Prefetch(*colliders_[i + 6]);
+    if (i + kPrefetchAhead < colliders_.size()) Prefetch(*colliders_[i + kPrefetchAhead]);
     Collider* q = colliders_[i];
     auto& qs = q->state_;
     const void* qOwner = OwnerOf(qs.body, qs.controller);

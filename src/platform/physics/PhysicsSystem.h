@@ -111,6 +111,9 @@ class PhysicsSystem final : public WorldSystem {
   void BuildShape(Collider& c, const ShapeDesc& desc);
   void UpdatePose(Collider& c);
   void RemoveLeaf(Collider& c);
+  // Whether the shape stands elsewhere than at the last read of its transform (a transform
+  // written without moving is noted as read).
+  bool MovedSinceRead(Collider& c);
   // The shape's pose as the last sync or move left it.
   static btTransform PoseOf(const Collider& c);
   bool Overlap(Collider& a, Collider& b);
@@ -120,6 +123,7 @@ class PhysicsSystem final : public WorldSystem {
   void BuildJoints();
   bool LinkJoint(Joint& joint);
   void CreateBulletBody(Rigidbody& b);
+  void ForgetAppliedSettings(Rigidbody& b);
   void DropJoint(Joint& joint);
   void ProjectJoints();
   void PullDynamicPoses();
